@@ -1,0 +1,79 @@
+#pragma once
+// What the rest of the desktop system gave the programs: the millisecond
+// clock, the system directory, processes, opening URLs, temporary files and
+// message boxes.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::system {
+
+// Milliseconds from a monotonic clock; wraps like a 32-bit counter.
+std::uint32_t timeGetTime();
+
+// The folder that holds the screensaver programs and the manager, without a
+// trailing '/': $SCREENSAVER_SYSTEM_DIR when set, else the folder of the
+// running executable.
+std::string SystemDirectory();
+// The running executable's own path.
+std::string ExecutablePath();
+
+// A started child process.
+struct Process {
+  int pid = -1;
+  bool valid() const { return pid > 0; }
+};
+
+struct StartOptions {
+  std::string program;                 // path of the executable
+  std::vector<std::string> arguments;  // argv[1..], passed as they are
+  std::string working_directory;       // empty: the caller's
+  bool new_session = false;            // detach from our terminal/process group
+};
+
+// Starts the program. Returns an invalid Process when it cannot be started
+// (missing, not executable, fork failure); the program's own failure to run
+// is reported through WaitForProcess's exit code.
+Process StartProcess(const StartOptions& options);
+// Waits for the process to end; returns its exit status (128 + signal number
+// when killed) or -1 when it cannot be waited for. poll_ms > 0 wakes up that
+// often to call on_poll (the manager checks once a second).
+int WaitForProcess(Process process, int poll_ms = 0,
+                   const std::function<void()>& on_poll = {});
+// Whether the process is still running (not yet waited for).
+bool IsProcessRunning(Process process);
+
+// Opens an http(s) URL or a local file with the desktop's opener
+// (xdg-open), without waiting. Any other scheme is refused (returns false).
+bool OpenUrl(const std::string& url_or_path);
+
+// A new, empty, uniquely named file in the temporary folder
+// ($TMPDIR or /tmp) whose name ends in suffix; empty on failure.
+std::string CreateTempFile(const std::string& prefix, const std::string& suffix = "");
+bool DeleteFile(const std::string& path);
+
+// Message boxes. Flags and results keep the values the programs use.
+inline constexpr unsigned MB_OK = 0x0;
+inline constexpr unsigned MB_OKCANCEL = 0x1;
+inline constexpr unsigned MB_YESNO = 0x4;
+inline constexpr unsigned MB_ICONSTOP = 0x10;
+inline constexpr unsigned MB_ICONQUESTION = 0x20;
+inline constexpr unsigned MB_ICONWARNING = 0x30;
+inline constexpr unsigned MB_ICONINFORMATION = 0x40;
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+
+// Shows a modal message box. Texts are UTF-8. With no display, or when
+// $SCREENSAVER_NO_DIALOGS is set (tests), the caption and text go to
+// standard error as one line "caption: text" and the result is IDOK (or IDNO
+// for a yes/no box). A program with its own toolkit (the manager's wx) may
+// install a handler that shows the box instead.
+int MessageBox(const std::string& text, const std::string& caption, unsigned flags = MB_OK);
+using MessageBoxHandler = std::function<int(const std::string& text, const std::string& caption, unsigned flags)>;
+void SetMessageBoxHandler(MessageBoxHandler handler);
+
+}  // namespace platform::system

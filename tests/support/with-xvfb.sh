@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs a command inside a private Xvfb server and returns its exit status.
+# The server picks a free display number itself (-displayfd), so any number
+# of these can run side by side. Rendering uses Mesa's software rasteriser.
+set -u
+screen=${XVFB_SCREEN:-1280x1024x24}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset +extension GLX \
+  3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 1 200); do
+  [ -s "$tmp/display" ] && break
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "with-xvfb: Xvfb failed to start:" >&2; cat "$tmp/xvfb.log" >&2; exit 1
+  fi
+  sleep 0.05
+done
+if [ ! -s "$tmp/display" ]; then
+  echo "with-xvfb: Xvfb gave no display number" >&2; kill "$xvfb_pid"; exit 1
+fi
+
+export DISPLAY=":$(head -n1 "$tmp/display")"
+export LIBGL_ALWAYS_SOFTWARE=1
+export GALLIUM_DRIVER=${GALLIUM_DRIVER:-llvmpipe}
+"$@"
+status=$?
+kill "$xvfb_pid" 2>/dev/null
+wait "$xvfb_pid" 2>/dev/null
+exit $status
