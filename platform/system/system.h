@@ -13,6 +13,23 @@ namespace platform::system {
 // Milliseconds from a monotonic clock; wraps like a 32-bit counter.
 std::uint32_t timeGetTime();
 
+// Capture mode (frames rendered for files, not for a person) replaces the
+// real clocks with simulated ones that move only when told, so the same run
+// gives the same frames. After UseSimulatedClock, timeGetTime returns
+// start_ms plus everything advanced since, and WallClockNow returns a fixed
+// moment (2006-12-07 10:20:30 local time) plus the same amount.
+void UseSimulatedClock(std::uint32_t start_ms = 0);
+void AdvanceSimulatedClock(std::uint32_t ms);
+bool IsClockSimulated();
+// Seconds since 1970 (UTC), real or simulated; callers turn it into local
+// time with localtime_r.
+std::int64_t WallClockNow();
+
+// The seed for the C library's rand(): the current time, unless a fixed seed
+// was set (capture mode, --seed).
+void SetFixedRandomSeed(unsigned seed);
+unsigned RandomSeedFromTime();
+
 // The folder that holds the screensaver programs and the manager, without a
 // trailing '/': $SCREENSAVER_SYSTEM_DIR when set, else the folder of the
 // running executable.

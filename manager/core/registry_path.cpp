@@ -1,0 +1,1 @@
+#include "manager/core/registry_path.h"
