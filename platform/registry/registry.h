@@ -34,6 +34,7 @@ inline constexpr LONG ERROR_MORE_DATA = 234;       // buffer too small; size say
 inline constexpr LONG ERROR_NO_MORE_ITEMS = 259;   // enumeration ended
 inline constexpr LONG ERROR_BADDB = 1009;          // store missing, corrupt or locked too long
 inline constexpr LONG ERROR_KEY_DELETED = 1018;    // the open key was deleted meanwhile
+inline constexpr LONG ERROR_UNSUPPORTED_TYPE = 1630;  // RegGet*: the value has another type
 
 inline constexpr DWORD REG_NONE = 0;
 inline constexpr DWORD REG_SZ = 1;
@@ -75,11 +76,18 @@ LONG RegCloseKey(HKEY key);
 LONG RegEnumKey(HKEY key, DWORD index, std::string* name);
 LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* type);
 
-// Convenience wrappers used by tools and tests.
+// Convenience wrappers used by tools and tests: open key below the root, read
+// the value whole. A value of the other type gives ERROR_UNSUPPORTED_TYPE.
 LONG RegGetString(Root root, std::string_view key, std::string_view name, std::string* out);
 LONG RegGetDword(Root root, std::string_view key, std::string_view name, DWORD* out);
 
 // The database file in use (after the environment has been consulted).
 std::string RegistryFilePath();
+
+// A short English description of a result code, for messages.
+std::string RegErrorText(LONG code);
+// What went wrong the last time the store could not be opened or written
+// (file name and SQLite's reason); empty when nothing failed.
+std::string RegLastStoreError();
 
 }  // namespace platform::registry
