@@ -1,0 +1,59 @@
+#pragma once
+// The fixed set of textures loaded once the device exists, and the world
+// pictures loaded by picture number.
+
+#include <array>
+#include <cstdint>
+
+#include "platform/gfx/device.h"
+#include "saver/engine/overlay.h"
+#include "saver/engine/scene_hooks.h"
+#include "saver/engine/textures.h"
+
+namespace saver::engine {
+
+inline constexpr int kTextureSteps = 44;
+inline constexpr int kWorldPictureStep = 34;
+inline constexpr std::uint32_t kWorldPictureEdge = 1024;
+
+struct TextureTable {
+  // Characters of the overlay: digits 0-9, ':' (10), '.' (11). Steps 1-12.
+  std::array<TextureSlot, 12> characters;
+  // The glyph font (sheet of step 19, glyphs cut in step 20).
+  GlyphFont font;
+  // Every loading step's texture by its step number 1..44 (index 0 unused).
+  // Steps 1-12 share the characters' textures, 19 the font sheet, 34 the
+  // world picture; steps 20, 21 and 44 hold nothing.
+  std::array<TextureSlot, kTextureSteps + 1> steps;
+  int picture_number = -1;  // of the loaded world picture
+
+  // The slot of a step, or null outside 1..44.
+  TextureSlot* ByStep(int step);
+  // The slot of the first step that loads this TEXTURES id (null if none).
+  TextureSlot* ByResource(std::int64_t resource_id);
+  TextureSlot& picture() { return steps[kWorldPictureStep]; }
+  // Releases every texture (the table stays usable).
+  void ReleaseAll();
+};
+
+struct TextureStep {
+  int step;
+  std::int64_t resource_id;  // -1: not a resource
+  const char* decoder_name;
+};
+// The 44 steps: resource and decoder name of each (step 34's id is that of
+// the current picture; -1 here).
+const std::array<TextureStep, kTextureSteps>& TextureSteps();
+
+// TEXTURES id of a world picture (0..11), or -1.
+std::int64_t WorldPictureResource(int picture_number);
+// Loads world picture number n fitted into 1024 x 1024; other numbers load
+// nothing and leave the slot as it was.
+HRESULT LoadWorldPicture(TextureSlot& slot, platform::gfx::Device* device, int picture_number);
+
+// Loads the 44 steps in order; the scene's init_effect_object hook runs at
+// steps 21 and 44. Failures leave slots empty and loading goes on.
+void LoadAllTextures(platform::gfx::Device* device, TextureTable& table, const SceneHooks& hooks,
+                     int picture_number);
+
+}  // namespace saver::engine
