@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 #include "platform/registry/sqlite_statement.h"
 
@@ -38,11 +39,20 @@ struct Connection {
   std::mutex mutex;
   sqlite3* db = nullptr;
   std::string path;
+  pid_t owner = 0;  // the process that opened db
   std::string last_error;
+  // Connections inherited through fork(): SQLite forbids using them in the
+  // child, and closing them there could disturb the parent's locks, so the
+  // child only sets them aside.
+  std::vector<sqlite3*> inherited;
 
   ~Connection() { Close(); }
   void Close() {
-    if (db) sqlite3_close(db);
+    if (db && owner == getpid()) {
+      sqlite3_close(db);
+    } else if (db) {
+      inherited.push_back(db);
+    }
     db = nullptr;
     path.clear();
   }
@@ -101,7 +111,7 @@ int Prepare(sqlite3* db) {
 // cases). Returns ERROR_SUCCESS or a failure result; called under the lock.
 LONG EnsureOpen(Connection& c) {
   std::string path = RegistryFilePath();
-  if (c.db && path == c.path) return ERROR_SUCCESS;
+  if (c.db && path == c.path && c.owner == getpid()) return ERROR_SUCCESS;
   c.Close();
   if (path.empty()) {
     c.last_error = "no registry file: neither SCREENSAVER_REGISTRY nor a home folder is known";
@@ -121,6 +131,7 @@ LONG EnsureOpen(Connection& c) {
   }
   c.db = db;
   c.path = path;
+  c.owner = getpid();
   c.last_error.clear();
   return ERROR_SUCCESS;
 }

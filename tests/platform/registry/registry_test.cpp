@@ -1,6 +1,8 @@
 #include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -248,6 +250,28 @@ TEST_F(RegistryTest, UnopenableFileFails) {
   EXPECT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software", &key), ERROR_BADDB);
   DWORD value = 0;
   EXPECT_EQ(RegGetDword(Root::CurrentUser, "Software", "V", &value), ERROR_BADDB);
+}
+
+TEST_F(RegistryTest, ForkedChildUsesItsOwnConnection) {
+  HKEY key = Create(HKEY_CURRENT_USER, "Fork");
+  SetDword(key, "Parent", 1);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    HKEY child_key = nullptr;
+    DWORD value = 2;
+    bool ok = RegOpenKey(HKEY_CURRENT_USER, "Fork", &child_key) == ERROR_SUCCESS &&
+              RegSetValue(child_key, "Child", REG_DWORD, &value, sizeof value) == ERROR_SUCCESS;
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  DWORD value = 0;
+  EXPECT_EQ(RegGetDword(Root::CurrentUser, "Fork", "Child", &value), ERROR_SUCCESS);
+  EXPECT_EQ(value, 2u);
+  SetDword(key, "ParentAgain", 3);
+  RegCloseKey(key);
 }
 
 TEST(RegistryFile, LocationFromTheEnvironment) {
