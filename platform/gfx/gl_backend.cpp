@@ -1,0 +1,810 @@
+// The OpenGL 2.1 (compatibility profile) backend: one GL context per
+// DirectDraw object, made on the saver's SDL window. The back buffer is a
+// framebuffer object of the mode's size; presenting scales it to the window.
+// Direct3D's conventions are converted here: row-vector matrices load into
+// GL unchanged (GL reads them transposed), the projection's depth 0..1 is
+// mapped to GL's -1..1, pre-transformed pixels go through an orthographic
+// projection with y down, and culling follows Direct3D's screen winding.
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_opengl.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/gfx/backend.h"
+#include "platform/gfx/device.h"
+#include "platform/gfx/matrix.h"
+#include "platform/scrnsave/window.h"
+
+namespace platform::gfx {
+namespace {
+
+struct GlFunctions {
+  PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
+  PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
+  PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
+  PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D = nullptr;
+  PFNGLGENRENDERBUFFERSPROC GenRenderbuffers = nullptr;
+  PFNGLDELETERENDERBUFFERSPROC DeleteRenderbuffers = nullptr;
+  PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
+  PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
+  PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer = nullptr;
+  PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
+  PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
+  PFNGLACTIVETEXTUREPROC ActiveTexture = nullptr;
+  PFNGLCLIENTACTIVETEXTUREARBPROC ClientActiveTexture = nullptr;
+  PFNGLFOGCOORDPOINTERPROC FogCoordPointer = nullptr;
+
+  bool Load() {
+    auto get = [](const char* name) { return SDL_GL_GetProcAddress(name); };
+#define LOAD(field, name) field = reinterpret_cast<decltype(field)>(get(name))
+    LOAD(GenFramebuffers, "glGenFramebuffers");
+    LOAD(DeleteFramebuffers, "glDeleteFramebuffers");
+    LOAD(BindFramebuffer, "glBindFramebuffer");
+    LOAD(FramebufferTexture2D, "glFramebufferTexture2D");
+    LOAD(GenRenderbuffers, "glGenRenderbuffers");
+    LOAD(DeleteRenderbuffers, "glDeleteRenderbuffers");
+    LOAD(BindRenderbuffer, "glBindRenderbuffer");
+    LOAD(RenderbufferStorage, "glRenderbufferStorage");
+    LOAD(FramebufferRenderbuffer, "glFramebufferRenderbuffer");
+    LOAD(CheckFramebufferStatus, "glCheckFramebufferStatus");
+    LOAD(BlitFramebuffer, "glBlitFramebuffer");
+    LOAD(ActiveTexture, "glActiveTexture");
+    LOAD(ClientActiveTexture, "glClientActiveTexture");
+    LOAD(FogCoordPointer, "glFogCoordPointer");
+#undef LOAD
+    return GenFramebuffers && DeleteFramebuffers && BindFramebuffer && FramebufferTexture2D &&
+           GenRenderbuffers && DeleteRenderbuffers && BindRenderbuffer && RenderbufferStorage &&
+           FramebufferRenderbuffer && CheckFramebufferStatus && BlitFramebuffer && ActiveTexture &&
+           ClientActiveTexture && FogCoordPointer;
+  }
+};
+
+constexpr std::uint32_t kCommonSizes[][2] = {
+    {640, 480},   {800, 600},   {1024, 768},  {1152, 864},  {1280, 720},
+    {1280, 800},  {1280, 960},  {1280, 1024}, {1366, 768},  {1440, 900},
+    {1600, 900},  {1600, 1200}, {1680, 1050}, {1920, 1080}, {1920, 1200},
+    {2560, 1440}, {2560, 1600}, {3840, 2160}};
+
+SurfaceDesc MakeMode(std::uint32_t w, std::uint32_t h, std::uint32_t bits, std::uint32_t refresh) {
+  SurfaceDesc d;
+  d.flags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_REFRESHRATE;
+  d.width = w;
+  d.height = h;
+  d.format = bits == 16 ? FormatR5G6B5() : FormatX8R8G8B8();
+  d.format.bit_count = bits;
+  d.refresh_rate = refresh;
+  return d;
+}
+
+// Keeps SDL's video subsystem up for as long as an object needs it.
+class VideoInit {
+ public:
+  VideoInit() { ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+  ~VideoInit() { if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  VideoInit(const VideoInit&) = delete;
+  VideoInit& operator=(const VideoInit&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool ok_ = false;
+};
+
+// The desktop's bits per pixel as DirectDraw counted them (X8R8G8B8 = 32).
+std::uint32_t DesktopBits(int display) {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(display, &mode) != 0) return 32;
+  const std::uint32_t bits = SDL_BITSPERPIXEL(mode.format);
+  return bits == 24 ? 32 : bits;
+}
+
+bool IsSoftwareRenderer(const std::string& renderer) {
+  for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"})
+    if (renderer.find(name) != std::string::npos) return true;
+  return false;
+}
+
+// The GL renderer's name, from a short-lived hidden window; cached.
+std::string ProbeRenderer() {
+  static std::mutex mutex;
+  static bool probed = false;
+  static std::string renderer;
+  std::lock_guard lock(mutex);
+  if (probed) return renderer;
+  probed = true;
+  VideoInit video;
+  if (!video.ok()) return renderer;
+  SDL_Window* old_window = SDL_GL_GetCurrentWindow();
+  SDL_GLContext old_context = SDL_GL_GetCurrentContext();
+  SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (w) {
+    SDL_GLContext c = SDL_GL_CreateContext(w);
+    if (c) {
+      if (const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) renderer = r;
+      SDL_GL_DeleteContext(c);
+    }
+    SDL_DestroyWindow(w);
+  }
+  if (old_window && old_context) SDL_GL_MakeCurrent(old_window, old_context);
+  return renderer;
+}
+
+GLenum BlendFactor(std::uint32_t f) {
+  switch (f) {
+    case D3DBLEND_ZERO: return GL_ZERO;
+    case D3DBLEND_ONE: return GL_ONE;
+    case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+    default: return GL_ONE;
+  }
+}
+
+GLenum CompareFunc(std::uint32_t f) {
+  switch (f) {
+    case D3DCMP_NEVER: return GL_NEVER;
+    case D3DCMP_LESS: return GL_LESS;
+    case D3DCMP_EQUAL: return GL_EQUAL;
+    case D3DCMP_LESSEQUAL: return GL_LEQUAL;
+    case D3DCMP_GREATER: return GL_GREATER;
+    case D3DCMP_NOTEQUAL: return GL_NOTEQUAL;
+    case D3DCMP_GREATEREQUAL: return GL_GEQUAL;
+    default: return GL_ALWAYS;
+  }
+}
+
+GLenum CombineSource(std::uint32_t arg) {
+  switch (arg & 0xF) {
+    case D3DTA_DIFFUSE: return GL_PRIMARY_COLOR;
+    case D3DTA_TEXTURE: return GL_TEXTURE;
+    case D3DTA_TFACTOR: return GL_CONSTANT;
+    default: return GL_PREVIOUS;
+  }
+}
+
+GLenum WrapMode(std::uint32_t a) {
+  switch (a) {
+    case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
+    case D3DTADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
+    default: return GL_REPEAT;
+  }
+}
+
+void ColorToFloats(std::uint32_t argb, float* out) {
+  out[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
+  out[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
+  out[2] = static_cast<float>(argb & 0xFF) / 255.0f;
+  out[3] = static_cast<float>((argb >> 24) & 0xFF) / 255.0f;
+}
+
+// Vertex as handed to GL.
+struct GlVertex {
+  float pos[3];
+  float normal[3];
+  float color[4];
+  float tex[2];
+  float fog;
+};
+
+class GlDisplay;
+
+class GlDevice : public Device {
+ public:
+  GlDevice(DirectDraw* owner, const DeviceDesc& desc, Surface* target, GlDisplay* display)
+      : Device(owner, desc, target), display_(display) {}
+
+ protected:
+  void DoClear(std::uint32_t flags, std::uint32_t color, float z) override;
+  void DoDraw(PrimitiveType type, std::uint32_t fvf, const void* vertices,
+              std::uint32_t vertex_count) override;
+  HRESULT DoReadBack(std::vector<std::uint8_t>* rgba, std::uint32_t width,
+                     std::uint32_t height) override;
+
+ private:
+  void ApplyState(bool pretransformed);
+  void BindStage(std::uint32_t stage);
+
+  GlDisplay* display_;
+  std::vector<GlVertex> scratch_;
+};
+
+class GlDisplay : public DisplayBackend {
+ public:
+  GlDisplay(int display_index, std::unique_ptr<VideoInit> video)
+      : video_(std::move(video)), display_index_(display_index) {}
+  ~GlDisplay() override {
+    if (!context_) return;
+    MakeCurrent();
+    for (auto& [serial, t] : textures_) glDeleteTextures(1, &t.id);
+    if (white_texture_) glDeleteTextures(1, &white_texture_);
+    DeleteRenderTarget();
+    SDL_GL_DeleteContext(context_);
+  }
+
+  CallSink* sink() override { return nullptr; }
+
+  HRESULT AttachWindow(const scrnsave::SaverWindow* window, bool) override {
+    if (!window || !window->sdl) return DDERR_INVALIDPARAMS;
+    if (context_) return window == window_ ? S_OK : DDERR_GENERIC;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+    context_ = SDL_GL_CreateContext(window->sdl);
+    if (!context_) {
+      SDL_Log("graphics: no OpenGL context: %s", SDL_GetError());
+      return DDERR_GENERIC;
+    }
+    window_ = window;
+    MakeCurrent();
+    if (!gl_.Load()) {
+      SDL_Log("graphics: OpenGL lacks framebuffer objects");
+      return DDERR_GENERIC;
+    }
+    vsynced_ = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1 && SwapsWait();
+    return S_OK;
+  }
+
+  SurfaceDesc DesktopMode() override {
+    std::uint32_t w = 0, h = 0;
+    if (window_) {
+      int dw = 0, dh = 0;
+      SDL_GL_GetDrawableSize(window_->sdl, &dw, &dh);
+      w = static_cast<std::uint32_t>(dw > 0 ? dw : window_->width);
+      h = static_cast<std::uint32_t>(dh > 0 ? dh : window_->height);
+    } else {
+      SDL_DisplayMode mode;
+      if (SDL_GetDesktopDisplayMode(display_index_, &mode) == 0) {
+        w = static_cast<std::uint32_t>(mode.w);
+        h = static_cast<std::uint32_t>(mode.h);
+      }
+    }
+    return MakeMode(w, h, DesktopBits(display_index_), RefreshRate());
+  }
+
+  std::vector<SurfaceDesc> DisplayModes() override {
+    std::vector<SurfaceDesc> modes;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(display_index_, &mode) != 0) return modes;
+    const auto dw = static_cast<std::uint32_t>(mode.w), dh = static_cast<std::uint32_t>(mode.h);
+    bool desktop_listed = false;
+    for (const auto& s : kCommonSizes) {
+      if (s[0] > dw || s[1] > dh) continue;
+      desktop_listed |= s[0] == dw && s[1] == dh;
+      modes.push_back(MakeMode(s[0], s[1], 16, 0));
+      modes.push_back(MakeMode(s[0], s[1], 32, 0));
+    }
+    if (!desktop_listed) {
+      modes.push_back(MakeMode(dw, dh, 16, 0));
+      modes.push_back(MakeMode(dw, dh, 32, 0));
+    }
+    return modes;
+  }
+
+  std::vector<DeviceDesc> Devices() override {
+    const std::string renderer = ProbeRenderer();
+    DeviceDesc rgb;
+    rgb.id = DeviceId::RGB;
+    rgb.description = "RGB Emulation";
+    rgb.name = "RGB Emulation";
+    rgb.render_bit_depths = DDBD_16 | DDBD_32;
+    rgb.z_buffer_bit_depths = DDBD_16 | DDBD_24;
+    rgb.max_texture_width = rgb.max_texture_height = 4096;
+    std::vector<DeviceDesc> devices;
+    if (!renderer.empty() && !IsSoftwareRenderer(renderer)) {
+      DeviceDesc hal = rgb;
+      hal.id = DeviceId::HAL;
+      hal.description = "Direct3D HAL (" + renderer + ")";
+      hal.name = "Direct3D HAL";
+      hal.dev_caps = D3DDEVCAPS_HWRASTERIZATION;
+      devices.push_back(hal);
+    } else if (window_) {
+      // Once a context exists its renderer serves the HAL request too: the
+      // saver's fallback chain asks for HAL first on every machine.
+      DeviceDesc hal = rgb;
+      hal.id = DeviceId::HAL;
+      hal.name = "Direct3D HAL";
+      hal.description = "Direct3D HAL (software)";
+      devices.push_back(hal);
+    }
+    devices.push_back(rgb);
+    return devices;
+  }
+
+  std::vector<PixelFormat> ZBufferFormats(DeviceId) override {
+    return {FormatZBuffer(16), FormatZBuffer(24), FormatZBuffer(32)};
+  }
+  std::vector<PixelFormat> TextureFormats(DeviceId) override {
+    return {FormatX8R8G8B8(), FormatR5G6B5()};
+  }
+  DriverCaps Caps() override { return DriverCaps{}; }
+
+  HRESULT CreateRenderTarget(std::uint32_t width, std::uint32_t height,
+                             std::uint32_t bit_count) override {
+    if (!context_) return DDERR_GENERIC;
+    MakeCurrent();
+    DeleteRenderTarget();
+    target_width_ = width;
+    target_height_ = height;
+    glGenTextures(1, &color_texture_);
+    glBindTexture(GL_TEXTURE_2D, color_texture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, bit_count == 16 ? GL_RGB5 : GL_RGBA8,
+                 static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    gl_.GenRenderbuffers(1, &depth_buffer_);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, depth_buffer_);
+    gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(width),
+                            static_cast<GLsizei>(height));
+    gl_.GenFramebuffers(1, &framebuffer_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_texture_, 0);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                depth_buffer_);
+    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      DeleteRenderTarget();
+      return DDERR_OUTOFVIDEOMEMORY;
+    }
+    return S_OK;
+  }
+
+  HRESULT Present() override {
+    if (!context_ || !framebuffer_) return DDERR_GENERIC;
+    MakeCurrent();
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_->sdl, &dw, &dh);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, dw, dh);
+    gl_.BlitFramebuffer(0, 0, static_cast<GLint>(target_width_),
+                        static_cast<GLint>(target_height_), 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
+                        (static_cast<int>(target_width_) == dw && static_cast<int>(target_height_) == dh)
+                            ? GL_NEAREST
+                            : GL_LINEAR);
+    SDL_GL_SwapWindow(window_->sdl);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    return S_OK;
+  }
+
+  bool Vsynced() override { return vsynced_; }
+  bool CanDraw() override {
+    return window_ && !(SDL_GetWindowFlags(window_->sdl) & SDL_WINDOW_MINIMIZED);
+  }
+
+  Ref<Device> CreateDevice(DirectDraw* owner, const DeviceDesc& desc, Surface* target) override {
+    if (!context_ || !framebuffer_) return nullptr;
+    return Ref<Device>::Adopt(new GlDevice(owner, desc, target, this));
+  }
+
+  void SurfaceDestroyed(Surface* surface) override {
+    auto it = textures_.find(surface->serial());
+    if (it == textures_.end()) return;
+    if (context_) {
+      MakeCurrent();
+      glDeleteTextures(1, &it->second.id);
+    }
+    textures_.erase(it);
+  }
+
+  // ---- for the device ----
+  void MakeCurrent() {
+    if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_->sdl, context_);
+  }
+  void BindTarget() {
+    MakeCurrent();
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  }
+  const GlFunctions& gl() const { return gl_; }
+  std::uint32_t target_width() const { return target_width_; }
+  std::uint32_t target_height() const { return target_height_; }
+
+  // The GL texture of a surface, uploaded when its pixels changed.
+  GLuint TextureFor(Surface* s) {
+    if (!s) return WhiteTexture();
+    UploadedTexture& t = textures_[s->serial()];
+    const std::uint64_t version = s->ChainVersion();
+    if (t.id && t.version == version) return t.id;
+    if (!t.id) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    int level = 0;
+    for (Surface* l = s; l; l = l->next_level(), ++level) {
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, l->pitch() / static_cast<int>(l->bytes_per_pixel()));
+      const bool is16 = l->bytes_per_pixel() == 2;
+      glTexImage2D(GL_TEXTURE_2D, level, is16 ? GL_RGB : GL_RGB8, static_cast<GLsizei>(l->width()),
+                   static_cast<GLsizei>(l->height()), 0, is16 ? GL_RGB : GL_BGRA,
+                   is16 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE, l->pixels());
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level - 1);
+    t.levels = level;
+    t.version = version;
+    return t.id;
+  }
+  int LevelsOf(Surface* s) {
+    if (!s) return 1;
+    auto it = textures_.find(s->serial());
+    return it == textures_.end() ? 1 : it->second.levels;
+  }
+
+ private:
+  struct UploadedTexture {
+    GLuint id = 0;
+    std::uint64_t version = 0;
+    int levels = 1;
+  };
+
+  GLuint WhiteTexture() {
+    if (white_texture_) return white_texture_;
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_texture_);
+    glBindTexture(GL_TEXTURE_2D, white_texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    return white_texture_;
+  }
+
+  void DeleteRenderTarget() {
+    if (framebuffer_) gl_.DeleteFramebuffers(1, &framebuffer_);
+    if (depth_buffer_) gl_.DeleteRenderbuffers(1, &depth_buffer_);
+    if (color_texture_) glDeleteTextures(1, &color_texture_);
+    framebuffer_ = depth_buffer_ = color_texture_ = 0;
+  }
+
+  std::uint32_t RefreshRate() {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(display_index_, &mode) == 0 && mode.refresh_rate > 0)
+      return static_cast<std::uint32_t>(mode.refresh_rate);
+    return 60;
+  }
+
+  // A driver may accept a swap interval and still not wait (Xvfb): four
+  // swaps of an empty frame that take under 8 ms prove it.
+  bool SwapsWait() {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    for (int i = 0; i < 4; ++i) {
+      glClear(GL_COLOR_BUFFER_BIT);
+      SDL_GL_SwapWindow(window_->sdl);
+    }
+    const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+    return ms >= 8.0;
+  }
+
+  // First member, so the video subsystem outlives the context.
+  std::unique_ptr<VideoInit> video_;
+  int display_index_;
+  const scrnsave::SaverWindow* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  GlFunctions gl_;
+  bool vsynced_ = false;
+  GLuint framebuffer_ = 0, color_texture_ = 0, depth_buffer_ = 0, white_texture_ = 0;
+  std::uint32_t target_width_ = 0, target_height_ = 0;
+  std::map<std::uint64_t, UploadedTexture> textures_;
+};
+
+void GlDevice::DoClear(std::uint32_t flags, std::uint32_t color, float z) {
+  display_->BindTarget();
+  glViewport(0, 0, static_cast<GLsizei>(display_->target_width()),
+             static_cast<GLsizei>(display_->target_height()));
+  glDisable(GL_SCISSOR_TEST);
+  GLbitfield mask = 0;
+  if (flags & D3DCLEAR_TARGET) {
+    float c[4];
+    ColorToFloats(color, c);
+    // The back buffer has no alpha channel: keep its alpha at 1.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(c[0], c[1], c[2], 1.0f);
+    mask |= GL_COLOR_BUFFER_BIT;
+  }
+  if (flags & D3DCLEAR_ZBUFFER) {
+    glDepthMask(GL_TRUE);
+    glClearDepth(z);
+    mask |= GL_DEPTH_BUFFER_BIT;
+  }
+  glClear(mask);
+}
+
+void GlDevice::BindStage(std::uint32_t stage) {
+  const auto& gl = display_->gl();
+  gl.ActiveTexture(GL_TEXTURE0 + stage);
+  const std::uint32_t color_op = stage_state(stage, D3DTSS_COLOROP);
+  if (color_op == D3DTOP_DISABLE) {
+    glDisable(GL_TEXTURE_2D);
+    return;
+  }
+  glEnable(GL_TEXTURE_2D);
+  Surface* tex = texture(stage);
+  glBindTexture(GL_TEXTURE_2D, display_->TextureFor(tex));
+  const bool mip = display_->LevelsOf(tex) > 1;
+  const bool min_linear = stage_state(stage, D3DTSS_MINFILTER) != D3DTFN_POINT;
+  const std::uint32_t mip_filter = stage_state(stage, D3DTSS_MIPFILTER);
+  GLenum min = min_linear ? GL_LINEAR : GL_NEAREST;
+  if (mip && mip_filter == D3DTFP_LINEAR)
+    min = min_linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+  else if (mip && mip_filter == D3DTFP_POINT)
+    min = min_linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(min));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                  stage_state(stage, D3DTSS_MAGFILTER) == D3DTFG_POINT ? GL_NEAREST : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S,
+                  static_cast<GLint>(WrapMode(stage_state(stage, D3DTSS_ADDRESSU))));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T,
+                  static_cast<GLint>(WrapMode(stage_state(stage, D3DTSS_ADDRESSV))));
+
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+  float factor[4];
+  ColorToFloats(render_state(D3DRENDERSTATE_TEXTUREFACTOR), factor);
+  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
+  auto set_combine = [](GLenum combine, GLenum src0, GLenum src1, GLenum scale, std::uint32_t op,
+                        std::uint32_t arg1, std::uint32_t arg2) {
+    GLenum mode = GL_MODULATE;
+    GLenum a = CombineSource(arg1), b = CombineSource(arg2);
+    float s = 1.0f;
+    switch (op) {
+      case D3DTOP_SELECTARG1: mode = GL_REPLACE; break;
+      case D3DTOP_SELECTARG2: mode = GL_REPLACE; a = b; break;
+      case D3DTOP_ADD: mode = GL_ADD; break;
+      case D3DTOP_MODULATE2X: s = 2.0f; break;
+      default: break;
+    }
+    glTexEnvi(GL_TEXTURE_ENV, combine, static_cast<GLint>(mode));
+    glTexEnvi(GL_TEXTURE_ENV, src0, static_cast<GLint>(a));
+    glTexEnvi(GL_TEXTURE_ENV, src1, static_cast<GLint>(b));
+    glTexEnvf(GL_TEXTURE_ENV, scale, s);
+  };
+  set_combine(GL_COMBINE_RGB, GL_SRC0_RGB, GL_SRC1_RGB, GL_RGB_SCALE, color_op,
+              stage_state(stage, D3DTSS_COLORARG1), stage_state(stage, D3DTSS_COLORARG2));
+  std::uint32_t alpha_op = stage_state(stage, D3DTSS_ALPHAOP);
+  if (alpha_op == D3DTOP_DISABLE) alpha_op = D3DTOP_SELECTARG2;  // pass the current alpha on
+  set_combine(GL_COMBINE_ALPHA, GL_SRC0_ALPHA, GL_SRC1_ALPHA, GL_ALPHA_SCALE, alpha_op,
+              stage_state(stage, D3DTSS_ALPHAARG1),
+              alpha_op == D3DTOP_SELECTARG2 && stage_state(stage, D3DTSS_ALPHAOP) == D3DTOP_DISABLE
+                  ? D3DTA_CURRENT
+                  : stage_state(stage, D3DTSS_ALPHAARG2));
+}
+
+void GlDevice::ApplyState(bool pretransformed) {
+  const auto& gl = display_->gl();
+  const Viewport& vp = viewport();
+  const auto th = static_cast<GLint>(display_->target_height());
+  glViewport(static_cast<GLint>(vp.x), th - static_cast<GLint>(vp.y + vp.height),
+             static_cast<GLsizei>(vp.width), static_cast<GLsizei>(vp.height));
+  glDepthRange(vp.min_z, vp.max_z);
+
+  // Colour writes keep the back buffer's alpha at 1 (X8R8G8B8 / R5G6B5).
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  const bool has_z = render_target() && render_target()->attached();
+  if (has_z && render_state(D3DRENDERSTATE_ZENABLE) != D3DZB_FALSE) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(CompareFunc(render_state(D3DRENDERSTATE_ZFUNC)));
+    glDepthMask(render_state(D3DRENDERSTATE_ZWRITEENABLE) ? GL_TRUE : GL_FALSE);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  if (render_state(D3DRENDERSTATE_ALPHABLENDENABLE)) {
+    glEnable(GL_BLEND);
+    glBlendFunc(BlendFactor(render_state(D3DRENDERSTATE_SRCBLEND)),
+                BlendFactor(render_state(D3DRENDERSTATE_DESTBLEND)));
+  } else {
+    glDisable(GL_BLEND);
+  }
+  if (render_state(D3DRENDERSTATE_ALPHATESTENABLE)) {
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(CompareFunc(render_state(D3DRENDERSTATE_ALPHAFUNC)),
+                static_cast<float>(render_state(D3DRENDERSTATE_ALPHAREF) & 0xFF) / 255.0f);
+  } else {
+    glDisable(GL_ALPHA_TEST);
+  }
+  // Direct3D's counter-clockwise on screen (y down) is clockwise in GL's
+  // window coordinates (y up).
+  glFrontFace(GL_CCW);
+  switch (render_state(D3DRENDERSTATE_CULLMODE)) {
+    case D3DCULL_NONE: glDisable(GL_CULL_FACE); break;
+    case D3DCULL_CW: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
+    default: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
+  }
+  glShadeModel(render_state(D3DRENDERSTATE_SHADEMODE) == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
+  if (render_state(D3DRENDERSTATE_DITHERENABLE)) glEnable(GL_DITHER); else glDisable(GL_DITHER);
+  switch (render_state(D3DRENDERSTATE_FILLMODE)) {
+    case D3DFILL_POINT: glPolygonMode(GL_FRONT_AND_BACK, GL_POINT); break;
+    case D3DFILL_WIREFRAME: glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); break;
+    default: glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); break;
+  }
+
+  const bool fog = !pretransformed && render_state(D3DRENDERSTATE_FOGENABLE) &&
+                   (render_state(D3DRENDERSTATE_FOGVERTEXMODE) != D3DFOG_NONE ||
+                    render_state(D3DRENDERSTATE_FOGTABLEMODE) != D3DFOG_NONE);
+  if (fog) {
+    glEnable(GL_FOG);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogi(GL_FOG_COORD_SRC, GL_FOG_COORD);
+    glFogf(GL_FOG_START, std::bit_cast<float>(render_state(D3DRENDERSTATE_FOGSTART)));
+    glFogf(GL_FOG_END, std::bit_cast<float>(render_state(D3DRENDERSTATE_FOGEND)));
+    float c[4];
+    ColorToFloats(render_state(D3DRENDERSTATE_FOGCOLOR), c);
+    glFogfv(GL_FOG_COLOR, c);
+  } else {
+    glDisable(GL_FOG);
+  }
+
+  glDisable(GL_LIGHTING);
+  glDisable(GL_COLOR_MATERIAL);
+
+  for (std::uint32_t stage = 0; stage < kMaxTextureStages; ++stage) {
+    if (stage > 0 && stage_state(stage - 1, D3DTSS_COLOROP) == D3DTOP_DISABLE) {
+      gl.ActiveTexture(GL_TEXTURE0 + stage);
+      glDisable(GL_TEXTURE_2D);
+      continue;
+    }
+    BindStage(stage);
+  }
+  gl.ActiveTexture(GL_TEXTURE0);
+
+  glMatrixMode(GL_PROJECTION);
+  if (pretransformed) {
+    // Pixels of the render target, y down, z 0..1 straight to depth.
+    glLoadIdentity();
+    glOrtho(vp.x, vp.x + vp.width, vp.y + vp.height, vp.y, 0.0, -1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+  } else {
+    // Direct3D clip z runs 0..w; GL's -w..w: z' = 2z - w.
+    Matrix depth_fix = IdentityMatrix();
+    depth_fix._33 = 2;
+    depth_fix._43 = -1;
+    glLoadIdentity();
+    const Matrix p = Multiply(transform(D3DTRANSFORMSTATE_PROJECTION), depth_fix);
+    glLoadMatrixf(&p._11);
+    glMatrixMode(GL_MODELVIEW);
+    const Matrix wv =
+        Multiply(transform(D3DTRANSFORMSTATE_WORLD), transform(D3DTRANSFORMSTATE_VIEW));
+    glLoadMatrixf(&wv._11);
+  }
+}
+
+void GlDevice::DoDraw(PrimitiveType type, std::uint32_t fvf, const void* vertices,
+                      std::uint32_t vertex_count) {
+  display_->BindTarget();
+  const bool pretransformed = (fvf & D3DFVF_XYZRHW) != 0;
+  ApplyState(pretransformed);
+
+  const std::uint32_t stride = VertexStride(fvf);
+  const bool lit = !pretransformed && render_state(D3DRENDERSTATE_LIGHTING);
+  float lit_color[4] = {1, 1, 1, 1};
+  if (lit) {
+    // No lights: emissive + material ambient * ambient state; alpha from
+    // the diffuse material.
+    float ambient[4];
+    ColorToFloats(render_state(D3DRENDERSTATE_AMBIENT), ambient);
+    const Material& m = material();
+    lit_color[0] = std::clamp(m.emissive.r + m.ambient.r * ambient[0], 0.0f, 1.0f);
+    lit_color[1] = std::clamp(m.emissive.g + m.ambient.g * ambient[1], 0.0f, 1.0f);
+    lit_color[2] = std::clamp(m.emissive.b + m.ambient.b * ambient[2], 0.0f, 1.0f);
+    lit_color[3] = std::clamp(m.diffuse.a, 0.0f, 1.0f);
+  }
+  const Matrix wv =
+      Multiply(transform(D3DTRANSFORMSTATE_WORLD), transform(D3DTRANSFORMSTATE_VIEW));
+
+  scratch_.resize(vertex_count);
+  const auto* bytes = static_cast<const std::uint8_t*>(vertices);
+  for (std::uint32_t i = 0; i < vertex_count; ++i) {
+    const std::uint8_t* p = bytes + static_cast<std::size_t>(i) * stride;
+    GlVertex& v = scratch_[i];
+    std::size_t off = 0;
+    std::memcpy(v.pos, p, 12);
+    off += pretransformed ? 16 : 12;
+    if (fvf & D3DFVF_NORMAL) {
+      std::memcpy(v.normal, p + off, 12);
+      off += 12;
+    } else {
+      v.normal[0] = v.normal[1] = 0;
+      v.normal[2] = 1;
+    }
+    std::uint32_t diffuse = 0xFFFFFFFFu;
+    if (fvf & D3DFVF_DIFFUSE) {
+      std::memcpy(&diffuse, p + off, 4);
+      off += 4;
+    }
+    if (fvf & D3DFVF_SPECULAR) off += 4;
+    if (lit) {
+      std::memcpy(v.color, lit_color, sizeof lit_color);
+    } else {
+      ColorToFloats(diffuse, v.color);
+    }
+    if (fvf & D3DFVF_TEXCOUNT_MASK) {
+      std::memcpy(v.tex, p + off, 8);
+    } else {
+      v.tex[0] = v.tex[1] = 0;
+    }
+    // Vertex fog runs on the eye-space depth.
+    v.fog = pretransformed ? 0.0f
+                           : v.pos[0] * wv._13 + v.pos[1] * wv._23 + v.pos[2] * wv._33 + wv._43;
+  }
+
+  const auto& gl = display_->gl();
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, sizeof(GlVertex), scratch_[0].pos);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glNormalPointer(GL_FLOAT, sizeof(GlVertex), scratch_[0].normal);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glColorPointer(4, GL_FLOAT, sizeof(GlVertex), scratch_[0].color);
+  for (std::uint32_t stage = 0; stage < kMaxTextureStages; ++stage) {
+    gl.ClientActiveTexture(GL_TEXTURE0 + stage);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(GlVertex), scratch_[0].tex);
+  }
+  gl.ClientActiveTexture(GL_TEXTURE0);
+  glEnableClientState(GL_FOG_COORD_ARRAY);
+  gl.FogCoordPointer(GL_FLOAT, sizeof(GlVertex), &scratch_[0].fog);
+
+  GLenum mode = GL_TRIANGLES;
+  switch (type) {
+    case D3DPT_POINTLIST: mode = GL_POINTS; break;
+    case D3DPT_LINELIST: mode = GL_LINES; break;
+    case D3DPT_LINESTRIP: mode = GL_LINE_STRIP; break;
+    case D3DPT_TRIANGLESTRIP: mode = GL_TRIANGLE_STRIP; break;
+    case D3DPT_TRIANGLEFAN: mode = GL_TRIANGLE_FAN; break;
+    default: break;
+  }
+  glDrawArrays(mode, 0, static_cast<GLsizei>(vertex_count));
+}
+
+HRESULT GlDevice::DoReadBack(std::vector<std::uint8_t>* rgba, std::uint32_t width,
+                             std::uint32_t height) {
+  display_->BindTarget();
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<std::uint8_t> raw(rgba->size());
+  glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA,
+               GL_UNSIGNED_BYTE, raw.data());
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    std::memcpy(rgba->data() + y * row, raw.data() + (height - 1 - y) * row, row);
+    for (std::size_t x = 0; x < width; ++x) (*rgba)[y * row + x * 4 + 3] = 255;
+  }
+  return glGetError() == GL_NO_ERROR ? D3D_OK : DDERR_GENERIC;
+}
+
+class GlBackend : public Backend {
+ public:
+  HRESULT EnumerateDrivers(std::vector<DriverInfo>* out) override {
+    VideoInit video;
+    out->clear();
+    if (!video.ok()) return DDERR_GENERIC;
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+      DriverInfo info;
+      if (i > 0) info.guid = static_cast<std::uint32_t>(i);
+      const char* name = SDL_GetDisplayName(i);
+      info.name = name ? name : "display";
+      info.description = i == 0 ? "Primary Display Driver" : "Display " + std::to_string(i + 1);
+      out->push_back(info);
+    }
+    return out->empty() ? DDERR_GENERIC : S_OK;
+  }
+
+  HRESULT CreateDirectDraw(const DriverGuid& driver, DirectDraw** out) override {
+    auto video = std::make_unique<VideoInit>();
+    if (!video->ok()) return DDERR_GENERIC;
+    const int index = driver ? static_cast<int>(*driver) : 0;
+    if (index < 0 || index >= SDL_GetNumVideoDisplays()) return DDERR_INVALIDPARAMS;
+    *out = new DirectDraw(std::make_unique<GlDisplay>(index, std::move(video)));
+    return S_OK;
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<Backend> MakeGlBackend() { return std::make_shared<GlBackend>(); }
+
+}  // namespace platform::gfx
