@@ -13,15 +13,11 @@ namespace {
 // its terminating zero to fit, so at most 254 characters read back.
 constexpr reg::DWORD kStringBufferSize = 255;
 
-reg::HKEY RootHandle(reg::Root root) {
-  return root == reg::Root::CurrentUser ? reg::HKEY_CURRENT_USER : reg::HKEY_LOCAL_MACHINE;
-}
-
 // Opens the existing key of a path; nullptr when the path does not parse or
 // the key cannot be opened.
 reg::HKEY OpenKeyOf(const RegistryPath& path) {
   reg::HKEY key = nullptr;
-  if (reg::RegOpenKey(RootHandle(path.root), path.key, &key) != reg::ERROR_SUCCESS) return nullptr;
+  if (reg::RegOpenKey(reg::RootKey(path.root), path.key, &key) != reg::ERROR_SUCCESS) return nullptr;
   return key;
 }
 

@@ -317,15 +317,13 @@ LONG ExportKey(HKEY key, Root root, const std::string& path, std::vector<RegFile
   return ERROR_SUCCESS;
 }
 
-HKEY RootHandle(Root root) { return root == Root::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
-
 LONG ImportSection(const RegFileSection& section) {
   if (section.remove) {
-    LONG status = RegDeleteKey(RootHandle(section.root), section.key);
+    LONG status = RegDeleteKey(RootKey(section.root), section.key);
     return status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status;
   }
   HKEY key = nullptr;
-  LONG status = RegCreateKey(RootHandle(section.root), section.key, &key);
+  LONG status = RegCreateKey(RootKey(section.root), section.key, &key);
   if (status != ERROR_SUCCESS) return status;
   for (const RegFileValue& value : section.values) {
     if (value.remove) {
@@ -347,7 +345,7 @@ LONG ImportSection(const RegFileSection& section) {
 LONG ExportTree(Root root, std::string_view key, std::vector<RegFileSection>* sections) {
   sections->clear();
   HKEY handle = nullptr;
-  LONG status = RegOpenKey(RootHandle(root), key, &handle);
+  LONG status = RegOpenKey(RootKey(root), key, &handle);
   if (status != ERROR_SUCCESS) return status;
   std::string path(key);
   while (!path.empty() && path.back() == '\\') path.pop_back();

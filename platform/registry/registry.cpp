@@ -242,28 +242,17 @@ LONG RegCloseKey(HKEY key) {
   return ERROR_SUCCESS;
 }
 
-LONG RegEnumKey(HKEY key, DWORD index, std::string* name) {
-  std::int64_t id = HandleId(key);
-  if (id == 0) return ERROR_INVALID_HANDLE;
-  if (!name) return ERROR_INVALID_PARAMETER;
-  return RunInTransaction(Access::Read, [&](sqlite3* db) {
-    if (LONG alive = CheckKeyAlive(db, id); alive != ERROR_SUCCESS) return alive;
-    Statement query(db, "SELECT name FROM keys WHERE parent = ? ORDER BY name LIMIT 1 OFFSET ?");
-    int rc = query.bind(1, id).bind(2, static_cast<std::int64_t>(index)).step();
-    if (rc == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
-    if (rc != SQLITE_ROW) return ResultFromSqlite(rc);
-    *name = query.column_text(0);
-    return ERROR_SUCCESS;
-  });
-}
+namespace {
 
-LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* type) {
+// The index-th row (in name order) of an enumeration query whose parameters
+// are the key id and the offset; column 0 is the name, column 1 the type.
+LONG EnumerateNth(HKEY key, const char* sql, DWORD index, std::string* name, DWORD* type) {
   std::int64_t id = HandleId(key);
   if (id == 0) return ERROR_INVALID_HANDLE;
   if (!name) return ERROR_INVALID_PARAMETER;
   return RunInTransaction(Access::Read, [&](sqlite3* db) {
     if (LONG alive = CheckKeyAlive(db, id); alive != ERROR_SUCCESS) return alive;
-    Statement query(db, "SELECT name, type FROM vals WHERE key = ? ORDER BY name LIMIT 1 OFFSET ?");
+    Statement query(db, sql);
     int rc = query.bind(1, id).bind(2, static_cast<std::int64_t>(index)).step();
     if (rc == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
     if (rc != SQLITE_ROW) return ResultFromSqlite(rc);
@@ -273,15 +262,27 @@ LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* type) {
   });
 }
 
-namespace {
+}  // namespace
 
-HKEY RootHandle(Root root) { return root == Root::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
+LONG RegEnumKey(HKEY key, DWORD index, std::string* name) {
+  return EnumerateNth(key, "SELECT name, 0 FROM keys WHERE parent = ? ORDER BY name LIMIT 1 OFFSET ?", index, name,
+                      nullptr);
+}
+
+LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* type) {
+  return EnumerateNth(key, "SELECT name, type FROM vals WHERE key = ? ORDER BY name LIMIT 1 OFFSET ?", index, name,
+                      type);
+}
+
+HKEY RootKey(Root root) { return root == Root::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
+
+namespace {
 
 // Opens key below root, queries name with a buffer of the value's own size and
 // checks the type.
 LONG GetTyped(Root root, std::string_view key, std::string_view name, DWORD wanted, std::string* bytes) {
   HKEY handle = nullptr;
-  LONG status = RegOpenKey(RootHandle(root), key, &handle);
+  LONG status = RegOpenKey(RootKey(root), key, &handle);
   if (status != ERROR_SUCCESS) return status;
   DWORD type = REG_NONE;
   DWORD size = 0;

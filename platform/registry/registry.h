@@ -48,6 +48,8 @@ struct KeyObject;
 using HKEY = KeyObject*;
 extern HKEY const HKEY_CURRENT_USER;
 extern HKEY const HKEY_LOCAL_MACHINE;
+// The root handle for a root.
+HKEY RootKey(Root root);
 
 // Opens an existing key below parent. subkey may be empty (a new handle to
 // parent itself) and may name several levels at once.

@@ -73,10 +73,6 @@ int Failure(const std::string& what, reg::LONG status) {
   return kExitFailure;
 }
 
-reg::HKEY RootHandle(reg::Root root) {
-  return root == reg::Root::CurrentUser ? reg::HKEY_CURRENT_USER : reg::HKEY_LOCAL_MACHINE;
-}
-
 std::string FullName(reg::Root root, const std::string& key) {
   return reg::RootName(root) + (key.empty() ? "" : "\\" + key);
 }
@@ -110,7 +106,7 @@ std::string FormatData(reg::DWORD type, const std::string& bytes, bool raw) {
 
 int Query(reg::Root root, const std::string& key_path, const Options& options) {
   reg::HKEY key = nullptr;
-  reg::LONG status = reg::RegOpenKey(RootHandle(root), key_path, &key);
+  reg::LONG status = reg::RegOpenKey(reg::RootKey(root), key_path, &key);
   if (status != reg::ERROR_SUCCESS) return Failure("cannot open " + FullName(root, key_path), status);
   int exit_code = 0;
   if (options.value) {
@@ -169,7 +165,7 @@ int Add(reg::Root root, const std::string& key_path, const Options& options) {
     return UsageError("dword data must be a 32-bit number (decimal or 0x hex), not '" + options.data.value_or("") + "'");
   }
   reg::HKEY key = nullptr;
-  reg::LONG status = reg::RegCreateKey(RootHandle(root), key_path, &key);
+  reg::LONG status = reg::RegCreateKey(reg::RootKey(root), key_path, &key);
   if (status != reg::ERROR_SUCCESS) return Failure("cannot create " + FullName(root, key_path), status);
   if (options.value) {
     if (type == "dword") {
@@ -190,11 +186,11 @@ int Delete(reg::Root root, const std::string& key_path, const Options& options) 
   if (options.type || options.data) return UsageError("delete takes no --type or --data");
   if (!options.value) {
     if (key_path.empty()) return UsageError("a root key cannot be deleted");
-    reg::LONG status = reg::RegDeleteKey(RootHandle(root), key_path);
+    reg::LONG status = reg::RegDeleteKey(reg::RootKey(root), key_path);
     return status == reg::ERROR_SUCCESS ? 0 : Failure("cannot delete " + FullName(root, key_path), status);
   }
   reg::HKEY key = nullptr;
-  reg::LONG status = reg::RegOpenKey(RootHandle(root), key_path, &key);
+  reg::LONG status = reg::RegOpenKey(reg::RootKey(root), key_path, &key);
   if (status != reg::ERROR_SUCCESS) return Failure("cannot open " + FullName(root, key_path), status);
   status = reg::RegDeleteValue(key, *options.value);
   reg::RegCloseKey(key);

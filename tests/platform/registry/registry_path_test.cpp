@@ -53,9 +53,7 @@ class RegistryPathTest : public TempRegistryTest {
  protected:
   void CreateKey(reg::Root root, const char* path) {
     reg::HKEY key = nullptr;
-    ASSERT_EQ(reg::RegCreateKey(root == reg::Root::CurrentUser ? reg::HKEY_CURRENT_USER : reg::HKEY_LOCAL_MACHINE,
-                                path, &key),
-              reg::ERROR_SUCCESS);
+    ASSERT_EQ(reg::RegCreateKey(reg::RootKey(root), path, &key), reg::ERROR_SUCCESS);
     reg::RegCloseKey(key);
   }
 };
