@@ -88,6 +88,15 @@ int Prepare(sqlite3* db) {
     version = static_cast<int>(query.column_int(0));
   }
   if (version > kSchemaVersion) return SQLITE_NOTADB;  // written by a newer program
+  if (version == 0) {
+    // A database that is not ours (someone else's file named by mistake) is
+    // refused rather than having our tables added to it.
+    Statement foreign(db, "SELECT count(*) FROM sqlite_master WHERE name NOT IN ('keys', 'vals', 'sqlite_sequence')"
+                          " AND name NOT LIKE 'sqlite_autoindex_%'");
+    int rc = foreign.step();
+    if (rc != SQLITE_ROW) return rc;
+    if (foreign.column_int(0) > 0) return SQLITE_NOTADB;
+  }
   {
     Statement mode(db, "PRAGMA journal_mode=WAL");
     int rc = mode.step();
@@ -180,6 +189,7 @@ LONG RunInTransaction(Access access, const std::function<LONG(sqlite3*)>& body) 
     return rc == SQLITE_BUSY ? ERROR_BADDB : ResultFromSqlite(rc);
   }
   LONG result = body(c.db);
+  if (result == ERROR_BADDB || result == ERROR_ACCESS_DENIED) c.last_error = c.path + ": " + sqlite3_errmsg(c.db);
   if (result == ERROR_SUCCESS) {
     rc = ExecSql(c.db, "COMMIT");
     if (rc == SQLITE_OK) return ERROR_SUCCESS;

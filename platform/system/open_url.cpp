@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <thread>
@@ -51,6 +52,13 @@ bool PercentDecode(std::string_view text, std::string* out) {
   return true;
 }
 
+// Characters a URL may hold (RFC 3986: unreserved, reserved and '%'). Blanks,
+// quotes, backquotes, '<', '>', '\\' and the like never reach the opener.
+bool IsUrlCharacter(char c) {
+  static constexpr std::string_view kAllowed = "-._~:/?#[]@!$&'()*+,;=%";
+  return std::isalnum(static_cast<unsigned char>(c)) || kAllowed.find(c) != std::string_view::npos;
+}
+
 // What the opener may be given: a web address, or a local file that exists.
 bool IsOpenable(const std::string& target) {
   for (char c : target) {
@@ -59,7 +67,7 @@ bool IsOpenable(const std::string& target) {
   for (std::string_view scheme : {"http://", "https://"}) {
     if (StartsWithIgnoringCase(target, scheme)) {
       std::string_view rest = std::string_view(target).substr(scheme.size());
-      return !rest.empty() && rest.front() != '/' && rest.find(' ') == std::string_view::npos;
+      return !rest.empty() && rest.front() != '/' && std::all_of(rest.begin(), rest.end(), IsUrlCharacter);
     }
   }
   if (StartsWithIgnoringCase(target, "file://")) {
