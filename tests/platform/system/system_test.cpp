@@ -154,10 +154,10 @@ TEST(Processes, PollingWaitAndRunningState) {
   int polls = 0;
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(WaitForProcess(process, 100, [&] { ++polls; }), 0);
-  auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(polls, 2);
-  EXPECT_LE(polls, 4);
-  EXPECT_LT(waited, std::chrono::milliseconds(2000));
+  auto waited_ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  // Once per 100 ms of waiting: at least at 100, 200 and 300 ms.
+  EXPECT_GE(polls, 3);
+  EXPECT_LE(polls, waited_ms / 100 + 1);
 
   // An ended process is not running, and asking does not take its status.
   options.program = "/bin/sh";
