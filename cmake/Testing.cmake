@@ -16,8 +16,12 @@ include(GoogleTest)
 
 set(TEST_SUPPORT_DIR ${CMAKE_SOURCE_DIR}/tests/support)
 set(WITH_XVFB ${TEST_SUPPORT_DIR}/with-xvfb.sh)
+# A test that forgets to choose its own registry file or config folder still
+# never touches the developer's own settings.
 set(TEST_ENVIRONMENT
     SCREENSAVER_NO_DIALOGS=1
+    SCREENSAVER_REGISTRY=${CMAKE_BINARY_DIR}/test-home/registry.sqlite
+    XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/config
     SDL_AUDIODRIVER=dummy
     TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}
     TEST_BINARY_DIR=${CMAKE_BINARY_DIR})
