@@ -1,6 +1,11 @@
 // saver-manager: runs and manages the installed screensavers.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "manager/core/command_line.h"
+#include "manager/core/manager_app.h"
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -9,10 +14,16 @@ int main(int argc, char** argv) {
           "Usage: saver-manager [/s | /c | /p WINDOW | /t | /a]\n"
           "  (none), /c    open the manager window\n"
           "  /s            run the current screensaver of the rotation\n"
-          "  /p WINDOW     draw a preview inside the X window WINDOW\n");
+          "  /p WINDOW     draw a preview inside the X window WINDOW\n"
+          "  /t, /a        test and password-change switches (a message only)\n"
+          "'-' may stand for '/', and letters may be in either case.\n"
+          "The install folder is the registry value InstallPath under\n"
+          "HKLM\\SOFTWARE\\Halvorn Software\\Screensaver Manager; screensaver programs are\n"
+          "found in $SCREENSAVER_SYSTEM_DIR, else the folder of this program.\n");
       return 0;
     }
   }
-  std::fprintf(stderr, "saver-manager: the manager is not built yet\n");
-  return 0;
+  std::vector<std::string> arguments(argv, argv + argc);
+  manager::ScreensaverManagerApp app;
+  return app.InitInstance(manager::CommandLineText(arguments));
 }

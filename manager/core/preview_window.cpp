@@ -1,0 +1,108 @@
+#include "manager/core/preview_window.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "manager/core/dib_image.h"
+#include "platform/resources/resources.h"
+#include "platform/system/system.h"
+
+namespace manager {
+namespace {
+
+constexpr std::int64_t kPreviewBitmap = 183;
+
+// Set by the error handler: an X request of ours failed (parent gone, or
+// never was a window).
+bool x_request_failed = false;
+int NoteXError(Display*, XErrorEvent*) {
+  x_request_failed = true;
+  return 0;
+}
+
+std::optional<RgbImage> PreviewPicture() {
+  auto bytes = platform::resources::FindResource(platform::resources::kBitmap, kPreviewBitmap);
+  if (!bytes) return std::nullopt;
+  return DecodeBitmap(*bytes);
+}
+
+// An XImage of the picture in the window's visual, or nullptr when the
+// visual is not a 24/32-bit true-colour one.
+XImage* MakeImage(Display* display, const XWindowAttributes& attributes, const RgbImage& picture) {
+  Visual* visual = attributes.visual;
+  if (attributes.depth < 24 || visual->c_class != TrueColor) return nullptr;
+  auto* data = static_cast<char*>(std::malloc(static_cast<std::size_t>(picture.width) * picture.height * 4));
+  if (!data) return nullptr;
+  XImage* image = XCreateImage(display, visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0, data,
+                               static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height), 32, 0);
+  if (!image) {
+    std::free(data);
+    return nullptr;
+  }
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      XPutPixel(image, x, y, picture.pixels[static_cast<std::size_t>(y) * picture.width + x]);
+    }
+  }
+  return image;
+}
+
+int CannotCreate(Display* display) {
+  if (display) XCloseDisplay(display);
+  platform::system::MessageBox("Cannot create window!", "ERROR", platform::system::MB_OK);
+  return 1;
+}
+
+}  // namespace
+
+int RunPreviewWindow(unsigned long parent_window) {
+  if (parent_window == 0) return CannotCreate(nullptr);
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return CannotCreate(nullptr);
+  XSetErrorHandler(NoteXError);
+
+  Window parent = static_cast<Window>(parent_window);
+  XWindowAttributes parent_attributes{};
+  x_request_failed = false;
+  Status got = XGetWindowAttributes(display, parent, &parent_attributes);
+  if (!got || x_request_failed) return CannotCreate(display);
+
+  int screen = DefaultScreen(display);
+  unsigned long black = BlackPixel(display, screen);
+  Window child = XCreateSimpleWindow(display, parent, 0, 0, static_cast<unsigned>(std::max(parent_attributes.width, 1)),
+                                     static_cast<unsigned>(std::max(parent_attributes.height, 1)), 0, black, black);
+  XSelectInput(display, child, ExposureMask | StructureNotifyMask);
+  XStoreName(display, child, "Screensaver Manager");
+  XMapWindow(display, child);
+  XSync(display, False);
+  if (x_request_failed) return CannotCreate(display);
+
+  XWindowAttributes child_attributes{};
+  XGetWindowAttributes(display, child, &child_attributes);
+  XImage* image = nullptr;
+  if (std::optional<RgbImage> picture = PreviewPicture()) image = MakeImage(display, child_attributes, *picture);
+  GC gc = XCreateGC(display, child, 0, nullptr);
+
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == Expose && event.xexpose.count == 0 && image) {
+      XPutImage(display, child, gc, image, 0, 0, 0, 0, static_cast<unsigned>(image->width),
+                static_cast<unsigned>(image->height));
+      XFlush(display);
+    } else if (event.type == DestroyNotify && event.xdestroywindow.window == child) {
+      break;
+    }
+  }
+  if (image) XDestroyImage(image);
+  XFreeGC(display, gc);
+  XCloseDisplay(display);
+  return 0;
+}
+
+}  // namespace manager

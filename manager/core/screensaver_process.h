@@ -1,0 +1,48 @@
+#pragma once
+// Starting screensaver programs, the system screensaver setting, installed
+// versions and opening help and web pages.
+
+#include <tinyxml.h>
+
+#include <string>
+
+namespace manager {
+
+// The registry value that names the system's screensaver program.
+inline constexpr const char* kSystemScreensaverValue = "HKCU\\Control Panel\\Desktop\\SCRNSAVE.EXE";
+
+enum class WaitStyle {
+  Wait,      // Run mode: wait here until the screensaver ends
+  InWorker,  // configuration window open: a worker thread waits, return at once
+};
+
+// Starts the entry's program from the system directory with "-s" and the
+// system directory as working directory. Wait: returns when the program has
+// ended, checking once a second. InWorker: hands start and wait to a detached
+// thread and returns 0 at once. Failure shows "Cannot create process"
+// ("Alert") and returns -1 (in the worker, the box is shown there).
+int StartScreensaverProcess(const TiXmlElement& entry, const std::string& system_dir, WaitStyle style);
+
+// Starts the entry's program without arguments (its own settings dialog) in
+// the caller's working directory; does not wait. 0, or -1 after the same
+// failure message.
+int ConfigureScreensaver(const TiXmlElement& entry, const std::string& system_dir);
+
+// Whether the system screensaver setting names manager_path, ignoring case.
+bool IsManagerSystemScreensaver(const std::string& manager_path);
+// Writes manager_path to the setting (only if its key exists); true when the
+// setting reads back as the manager.
+bool SetManagerAsSystemScreensaver(const std::string& manager_path);
+
+// Whether the catalogue's version is newer than the installed one (register
+// path + "\Version"), compared byte-wise as text. An empty installed version
+// is set to the catalogue's and counts as up to date.
+bool IsUpdateAvailable(const TiXmlElement& entry);
+
+// Opens install_path + "Help/help.html" with the desktop's opener.
+bool OpenHelp(const std::string& install_path);
+// Opens the maker's home page with the query that tells it who sent the
+// visitor.
+bool OpenHomePage(const std::string& home_page_url);
+
+}  // namespace manager
