@@ -15,6 +15,7 @@ struct SaverWindow;
 namespace saver::engine {
 
 using platform::gfx::HRESULT;
+using platform::gfx::S_OK;
 
 // The framework's failure codes.
 inline constexpr HRESULT D3DFWERR_NODIRECTDRAW = static_cast<HRESULT>(0x82000001u);

@@ -81,8 +81,9 @@ struct GlyphFont {
 // Without a sheet the glyph count becomes 0 and nothing is cut.
 void CutGlyphFont(GlyphFont& font, platform::gfx::Device* device);
 // Glyph index of a character code: below 32 counts as 32; index code - 32,
-// and 90 or more becomes 31 ('?').
-int GlyphIndex(int code);
+// and an index the font does not have (90 or more, or any index when no
+// glyphs were cut) becomes 31 ('?').
+int GlyphIndex(int code, int glyph_count = kGlyphCount);
 // Colour of a glyph quad: each channel * alpha / 255, as 0x00RRGGBB.
 std::uint32_t GlyphColor(int red, int green, int blue, int alpha);
 // One quad with the glyph's texture at (x, y, w, h) in fractions of the

@@ -30,6 +30,9 @@ struct SceneHooks {
   std::function<void()> final_cleanup;
   // Called by RestoreAllSurfaces after the surfaces came back.
   std::function<void()> restore_surfaces;
+  // The world picture to load with the start-up textures (the scene's
+  // current picture number, 0..11). Empty: picture 0.
+  std::function<int()> current_picture_number;
 };
 
 }  // namespace saver::engine

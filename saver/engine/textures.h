@@ -14,6 +14,7 @@
 namespace saver::engine {
 
 using platform::gfx::HRESULT;
+using platform::gfx::S_OK;
 
 // A reference to one texture, or empty. Every user accepts an empty slot.
 // Copying a slot shares the texture (one more reference).

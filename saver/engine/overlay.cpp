@@ -1,0 +1,197 @@
+#include "saver/engine/overlay.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/system/system.h"
+#include "saver/engine/renderer.h"
+
+namespace saver::engine {
+namespace gfx = platform::gfx;
+
+namespace {
+
+constexpr float kCellWidth = 0.037f;
+constexpr float kCellHeight = 0.048f;
+constexpr int kColonIndex = 10;
+constexpr int kPointIndex = 11;
+
+void DrawQuadOnce(gfx::Device* device, OverlayQuad& quad) {
+  device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_TLVERTEX, quad.v.data(), 4, 0);
+}
+
+void DrawText(gfx::Device* device, const std::array<TextureSlot, 12>& characters,
+              const gfx::Viewport& viewport, const char* text, float x, float y) {
+  OverlayQuad quad;
+  InitQuad(quad);
+  for (int i = 0; text[i]; ++i) {
+    const int index = OverlayCharIndex(text[i]);
+    if (index > kPointIndex) continue;  // no texture for it
+    SetQuadRect(quad, viewport, x + static_cast<float>(i) * kCellWidth, y, kCellWidth, kCellHeight);
+    gfx::Surface* texture = characters[static_cast<std::size_t>(index)].get();
+    DrawOverlayQuad(device, quad, texture, texture);
+  }
+}
+
+}  // namespace
+
+void InitQuad(OverlayQuad& quad) {
+  static constexpr float kTexCoords[4][2] = {{0, 1}, {0, 0}, {1, 1}, {1, 0}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    gfx::TLVertex& v = quad.v[i];
+    v.z = 0.99f;
+    v.rhw = 0.5f;
+    v.color = 0xFFFFFFFFu;
+    v.specular = 0;
+    v.tu = kTexCoords[i][0];
+    v.tv = kTexCoords[i][1];
+  }
+}
+
+void SetQuadRect(OverlayQuad& quad, const gfx::Viewport& viewport, float x, float y, float w,
+                 float h) {
+  const auto X = static_cast<float>(viewport.x), Y = static_cast<float>(viewport.y);
+  const auto W = static_cast<float>(viewport.width), H = static_cast<float>(viewport.height);
+  quad.v[0].x = X + W * x;
+  quad.v[0].y = Y + H * (y + h);
+  quad.v[1].x = X + W * x;
+  quad.v[1].y = Y + H * y;
+  quad.v[2].x = X + W * (x + w);
+  quad.v[2].y = Y + H * (y + h);
+  quad.v[3].x = X + W * (x + w);
+  quad.v[3].y = Y + H * y;
+}
+
+void DrawOverlayQuad(gfx::Device* device, OverlayQuad& quad, gfx::Surface* mask,
+                     gfx::Surface* color) {
+  device->SetTexture(0, mask);
+  device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ZERO);
+  device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_INVSRCCOLOR);
+  DrawQuadOnce(device, quad);
+  device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ONE);
+  device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_SRCALPHA);
+  device->SetTexture(0, color);
+  DrawQuadOnce(device, quad);
+}
+
+FrameRate& GlobalFrameRate() {
+  static FrameRate rate;
+  return rate;
+}
+
+void CountFrame(FrameRate& rate, std::uint32_t render_start_ms, std::uint32_t now_ms) {
+  rate.accumulated_ms += static_cast<float>(now_ms - render_start_ms);
+  rate.frames += 1;
+  if (rate.accumulated_ms > 1000.0f) {
+    rate.fps = rate.frames * 1000.0f / rate.accumulated_ms;
+    rate.accumulated_ms = 0;
+    rate.frames = 0;
+  }
+}
+
+void CountFrame(std::uint32_t render_start_ms) {
+  CountFrame(GlobalFrameRate(), render_start_ms, platform::system::timeGetTime());
+}
+
+std::string ClockText(const std::tm& local_time) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", local_time.tm_hour % 100,
+                local_time.tm_min % 100, local_time.tm_sec % 100);
+  return text;
+}
+
+int OverlayCharIndex(char c) {
+  const int index = static_cast<unsigned char>(c) - '0';
+  return index < 0 ? kPointIndex : index;
+}
+
+void DrawOverlay(gfx::Device* device, const std::array<TextureSlot, 12>& characters, float fps,
+                 const std::tm& local_time, bool show_time, bool show_fps) {
+  if (!device) return;
+  const std::string clock = ClockText(local_time);
+  gfx::Viewport viewport;
+  device->GetViewport(&viewport);
+  device->SetRenderState(gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_FALSE);
+  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+  if (show_time) DrawText(device, characters, viewport, clock.c_str(), 0.7f, 0.92f);
+  if (show_fps) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%1.2f", static_cast<double>(fps));
+    DrawText(device, characters, viewport, text, 0.01f, 0.01f);
+  }
+  static_assert(kColonIndex == ':' - '0');
+}
+
+void DrawOverlay(const saver::SaverSettings& settings) {
+  gfx::Device* device = GetDevice();
+  if (!device) return;
+  const std::time_t now = static_cast<std::time_t>(platform::system::WallClockNow());
+  std::tm local{};
+  localtime_r(&now, &local);
+  DrawOverlay(device, Textures().characters, GlobalFrameRate().fps, local, settings.ShowTime != 0,
+              settings.ShowFPS != 0);
+}
+
+void CutGlyphFont(GlyphFont& font, gfx::Device* device) {
+  gfx::SurfaceDesc desc;
+  if (font.sheet && gfx::SUCCEEDED(font.sheet->GetSurfaceDesc(&desc))) {
+    font.sheet_width = desc.width;
+    font.sheet_height = desc.height;
+    font.cells_per_row = desc.width / font.cell_width;
+  } else {
+    font.sheet_width = font.sheet_height = 0;
+    font.cells_per_row = 0;
+  }
+  if (font.cells_per_row == 0) font.glyph_count = 0;
+  for (auto& g : font.glyphs) g.reset();
+  for (int i = 0; i < font.glyph_count; ++i) {
+    TextureSlot& glyph = font.glyphs[static_cast<std::size_t>(i)];
+    if (gfx::FAILED(CreateBlankTexture(glyph, device, font.glyph_width, font.glyph_height)))
+      continue;
+    const auto row = static_cast<std::int32_t>(static_cast<std::uint32_t>(i) / font.cells_per_row);
+    const auto column =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(i) % font.cells_per_row);
+    const auto cw = static_cast<std::int32_t>(font.cell_width);
+    const auto ch = static_cast<std::int32_t>(font.cell_height);
+    const gfx::Rect source{column * cw, row * ch, (column + 1) * cw, (row + 1) * ch};
+    const gfx::Rect target{0, 0, static_cast<std::int32_t>(font.glyph_width),
+                           static_cast<std::int32_t>(font.glyph_height)};
+    glyph->Blt(&target, font.sheet.get(), &source, gfx::DDBLT_WAIT);
+  }
+  InitQuad(font.quad);
+  gfx::Viewport viewport;
+  if (device && gfx::SUCCEEDED(device->GetViewport(&viewport))) {
+    font.viewport_width = viewport.width;
+    font.viewport_height = viewport.height;
+  }
+}
+
+int GlyphIndex(int code, int glyph_count) {
+  if (code < 32) code = 32;
+  const int index = code - 32;
+  return index >= kGlyphCount || index >= glyph_count ? 31 : index;
+}
+
+std::uint32_t GlyphColor(int red, int green, int blue, int alpha) {
+  auto channel = [alpha](int c) {
+    return static_cast<std::uint32_t>(std::clamp(c * alpha / 255, 0, 255));
+  };
+  return (channel(red) << 16) | (channel(green) << 8) | channel(blue);
+}
+
+void DrawGlyph(GlyphFont& font, gfx::Device* device, int code, int red, int green, int blue,
+               float x, float y, float w, float h, int alpha) {
+  if (!device) return;
+  gfx::Viewport viewport;
+  device->GetViewport(&viewport);
+  viewport.width = font.viewport_width;
+  viewport.height = font.viewport_height;
+  const int index = GlyphIndex(code, font.glyph_count);
+  const std::uint32_t color = GlyphColor(red, green, blue, alpha);
+  for (auto& v : font.quad.v) v.color = color;
+  SetQuadRect(font.quad, viewport, x, y, w, h);
+  device->SetTexture(0, font.glyphs[static_cast<std::size_t>(index)].get());
+  DrawQuadOnce(device, font.quad);
+}
+
+}  // namespace saver::engine
