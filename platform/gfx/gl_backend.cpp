@@ -606,13 +606,14 @@ void GlDevice::ApplyState(bool pretransformed) {
   } else {
     glDisable(GL_ALPHA_TEST);
   }
-  // Direct3D's counter-clockwise on screen (y down) is clockwise in GL's
-  // window coordinates (y up).
+  // Direct3D names the winding as the triangle appears on screen; GL's
+  // window coordinates show the same picture (the back buffer is flipped
+  // only when read back), so "counter-clockwise" means the same in both.
   glFrontFace(GL_CCW);
   switch (render_state(D3DRENDERSTATE_CULLMODE)) {
     case D3DCULL_NONE: glDisable(GL_CULL_FACE); break;
-    case D3DCULL_CW: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
-    default: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
+    case D3DCULL_CW: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
+    default: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
   }
   glShadeModel(render_state(D3DRENDERSTATE_SHADEMODE) == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
   if (render_state(D3DRENDERSTATE_DITHERENABLE)) glEnable(GL_DITHER); else glDisable(GL_DITHER);

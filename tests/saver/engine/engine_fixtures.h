@@ -47,6 +47,41 @@ class Ms3dWriter {
   std::vector<std::uint8_t> bytes;
 };
 
+// A cube of edge 2 around the origin, faces wound counter-clockwise seen
+// from outside (MilkShape's convention), one group, one material, texture
+// once across each face.
+inline std::vector<std::uint8_t> CubeModel() {
+  struct V3 { float x, y, z; };
+  const V3 faces[6][3] = {  // normal, u, v with u x v = normal
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
+  const float corner_uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  const float tex[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  Ms3dWriter w;
+  w.Id().I32(4).U16(24);
+  for (const auto& f : faces)
+    for (const auto& c : corner_uv)
+      w.Vertex(f[0].x + c[0] * f[1].x + c[1] * f[2].x, f[0].y + c[0] * f[1].y + c[1] * f[2].y,
+               f[0].z + c[0] * f[1].z + c[1] * f[2].z);
+  w.U16(12);
+  for (std::uint16_t face = 0; face < 6; ++face) {
+    const V3& n = faces[face][0];
+    const std::uint16_t tris[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (const auto& t : tris) {
+      w.U16(0);
+      for (auto c : t) w.U16(static_cast<std::uint16_t>(face * 4 + c));
+      for (int i = 0; i < 3; ++i) w.F(-n.x).F(n.y).F(n.z);  // the loader negates x back
+      for (auto c : t) w.F(tex[c][0]);
+      for (auto c : t) w.F(tex[c][1]);
+      w.U8(1).U8(0);
+    }
+  }
+  w.U16(1).Group({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 0);
+  w.Materials(1);
+  return w.bytes;
+}
+
 // A well-formed box-ish model: 4 vertices spanning x -1..3, y 0..4, z 2..2.5;
 // two triangles in group 0 (material 0), one in group 1 (material -1);
 // one material.

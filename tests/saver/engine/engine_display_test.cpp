@@ -1,0 +1,213 @@
+// The real OpenGL device under Xvfb: full screen and windowed start, every
+// texture loaded, and a rendered frame (saved as engine-frame.png in the
+// build folder) with a textured, lit, fogged model and the clock.
+#include <FreeImage.h>
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine_fixtures.h"
+#include "platform/gfx/matrix.h"
+#include "platform/resources/resources.h"
+#include "platform/scrnsave/window.h"
+#include "saver/engine/device_catalog.h"
+#include "saver/engine/model.h"
+#include "saver/engine/overlay.h"
+#include "saver/engine/renderer.h"
+
+namespace {
+using namespace saver::engine;
+namespace gfx = platform::gfx;
+
+struct EngineDisplayTest : ::testing::Test {
+  static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
+  static void TearDownTestSuite() { SDL_Quit(); }
+
+  void TearDown() override {
+    StopRenderer();
+    if (window.sdl) SDL_DestroyWindow(window.sdl);
+  }
+
+  void Open(int w, int h, Uint32 flags) {
+    window.sdl = SDL_CreateWindow("engine test", 0, 0, w, h, SDL_WINDOW_OPENGL | flags);
+    ASSERT_NE(window.sdl, nullptr) << SDL_GetError();
+    SDL_GL_GetDrawableSize(window.sdl, &window.width, &window.height);
+  }
+
+  platform::scrnsave::SaverWindow window;
+};
+
+struct Pixel {
+  int r, g, b;
+};
+
+Pixel At(const std::vector<std::uint8_t>& rgba, std::uint32_t width, int x, int y) {
+  const std::size_t i = (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
+  return {rgba[i], rgba[i + 1], rgba[i + 2]};
+}
+
+void SavePng(const std::vector<std::uint8_t>& rgba, std::uint32_t w, std::uint32_t h,
+             const std::string& path) {
+  std::vector<std::uint8_t> bgra(rgba);
+  for (std::size_t i = 0; i < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
+  FIBITMAP* image = FreeImage_ConvertFromRawBits(bgra.data(), static_cast<int>(w),
+                                                 static_cast<int>(h), static_cast<int>(w * 4), 32,
+                                                 0xFF0000, 0x00FF00, 0x0000FF, TRUE);
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(FreeImage_Save(FIF_PNG, image, path.c_str(), 0));
+  FreeImage_Unload(image);
+}
+
+TEST_F(EngineDisplayTest, FullScreenDeviceLoadsEveryTexture) {
+  Open(640, 480, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_DisplayMode desktop;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+  EXPECT_EQ(window.width, desktop.w);
+  EXPECT_EQ(window.height, desktop.h);
+
+  DeviceCatalog& catalog = GlobalCatalog();
+  ASSERT_GE(EnumerateDevices(catalog), 1);
+  saver::SaverSettings settings;
+  ValidateMode(catalog, settings);
+  std::uint32_t h = 0, w = 0, bits = 0;
+  ASSERT_TRUE(GetSelectedMode(catalog, &h, &w, &bits));
+  EXPECT_EQ(w, static_cast<std::uint32_t>(settings.Width));
+
+  int effect_inits = 0;
+  SceneHooks hooks;
+  hooks.init_effect_object = [&](gfx::Device* device) {
+    ++effect_inits;
+    EXPECT_NE(device, nullptr);
+  };
+  hooks.current_picture_number = [] { return 7; };
+  ASSERT_EQ(StartRenderer(window, settings, {}, hooks), 0);
+  gfx::Viewport vp;
+  GetDevice()->GetViewport(&vp);
+  EXPECT_EQ(vp.width, static_cast<std::uint32_t>(desktop.w));
+  EXPECT_EQ(vp.height, static_cast<std::uint32_t>(desktop.h));
+  EXPECT_EQ(effect_inits, 2);
+  EXPECT_FALSE(IsPresentationVsynced());  // Xvfb has no vertical sync
+
+  TextureTable& table = Textures();
+  for (const TextureStep& step : TextureSteps()) {
+    if (step.resource_id < 0 && step.step != kWorldPictureStep) continue;
+    SCOPED_TRACE(step.step);
+    EXPECT_TRUE(*table.ByStep(step.step)) << "resource " << step.resource_id;
+  }
+  EXPECT_EQ(table.picture_number, 7);
+  EXPECT_EQ(table.picture()->width(), 1024u);
+  EXPECT_EQ(table.font.glyph_count, kGlyphCount);
+  for (const auto& glyph : table.font.glyphs) EXPECT_TRUE(glyph);
+  // Every world picture loads too.
+  for (int n = 0; n < 12; ++n) {
+    TextureSlot picture;
+    EXPECT_EQ(LoadWorldPicture(picture, GetDevice(), n), 0) << n;
+  }
+
+  ASSERT_EQ(TestCooperativeLevel(), 0);
+  ASSERT_EQ(BeginFrame(), 0);
+  ASSERT_EQ(EndFrame(), 0);
+  EXPECT_EQ(PresentFrame(), 0);
+  EXPECT_EQ(StopRenderer(), 0);
+}
+
+TEST_F(EngineDisplayTest, WindowedDeviceInAChildWindow) {
+  Open(200, 150, 0);
+  window.is_child = true;
+  RendererOptions options;
+  options.preview = true;
+  ASSERT_EQ(StartRenderer(window, saver::SaverSettings{}, options, {}), 0);
+  gfx::Viewport vp;
+  GetDevice()->GetViewport(&vp);
+  EXPECT_EQ(vp.width, 200u);
+  EXPECT_EQ(vp.height, 150u);
+  EXPECT_FALSE(Textures().ByStep(22)->get());
+  ASSERT_EQ(BeginFrame(), 0);
+  ASSERT_EQ(EndFrame(), 0);
+  EXPECT_EQ(PresentFrame(), 0);
+  EXPECT_EQ(StopRenderer(), 0);
+}
+
+TEST_F(EngineDisplayTest, RenderedFrameShowsLitFoggedModelAndClock) {
+  Open(640, 480, 0);
+  RendererOptions options;
+  options.render_width = 640;
+  options.render_height = 480;
+  saver::SaverSettings settings;
+  settings.ShowTime = 1;
+  settings.ShowFPS = 1;
+  ASSERT_EQ(StartRenderer(window, settings, options, {}), 0);
+  gfx::Device* device = GetDevice();
+  TextureSlot* wall = Textures().ByResource(385);
+  ASSERT_TRUE(wall && *wall);
+
+  const auto cube_bytes = engine_test::CubeModel();
+  Model near_cube, far_cube;
+  LoadModel(near_cube, cube_bytes);
+  LoadModel(far_cube, cube_bytes);
+  ASSERT_EQ(near_cube.groups.size(), 1u);
+  near_cube.materials[0].texture = *wall;
+  far_cube.materials[0].texture = *wall;
+  FitModelHeight(near_cube, 2.5f);
+  FitModelHeight(far_cube, 20.0f);
+  SetModelRotation(near_cube, 25, 35, 0);
+  SetModelPosition(near_cube, -0.5f, 0, 0);
+  SetModelPosition(far_cube, 30, 20, 97);
+
+  ASSERT_EQ(BeginFrame(), 0);
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW,
+                       gfx::LookAtLH({0, 0, -6}, {0, 0, 0}, {0, 1, 0}));
+  constexpr std::uint32_t kFog = 0x00507090;
+  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, 0xFFE0E0E0u);
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGCOLOR, kFog);
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
+  DrawModel(far_cube, device);
+  DrawModel(near_cube, device);
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);
+  std::tm noon{};
+  noon.tm_hour = 12;
+  noon.tm_min = 34;
+  noon.tm_sec = 56;
+  DrawOverlay(device, Textures().characters, 59.94f, noon, true, true);
+  ASSERT_EQ(EndFrame(), 0);
+
+  std::vector<std::uint8_t> rgba;
+  std::uint32_t w = 0, h = 0;
+  ASSERT_EQ(ReadFrame(&rgba, &w, &h), 0);
+  ASSERT_EQ(w, 640u);
+  ASSERT_EQ(h, 480u);
+  const char* out_dir = std::getenv("TEST_BINARY_DIR");
+  SavePng(rgba, w, h, std::string(out_dir ? out_dir : ".") + "/engine-frame.png");
+  EXPECT_EQ(PresentFrame(), 0);
+
+  // The far cube (its front 93 units away, fog ends at 100) is all but the
+  // fog colour.
+  const Pixel far = At(rgba, w, 524, 138);
+  EXPECT_NEAR(far.r, 0x50, 16);
+  EXPECT_NEAR(far.g, 0x70, 16);
+  EXPECT_NEAR(far.b, 0x90, 16);
+  // The near cube is textured and lit, not fogged: it differs from the fog.
+  const Pixel near = At(rgba, w, 300, 240);
+  EXPECT_GT(near.r + near.g + near.b, 60);
+  EXPECT_GT(std::abs(near.r - 0x50) + std::abs(near.g - 0x70) + std::abs(near.b - 0x90), 40);
+  // Clock digits in the bottom-right cells, frame rate in the top-left.
+  auto bright_in = [&](int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const Pixel p = At(rgba, w, x, y);
+        count += p.r + p.g + p.b > 450;
+      }
+    return count;
+  };
+  EXPECT_GT(bright_in(448, 442, 638, 465), 100);
+  EXPECT_GT(bright_in(6, 5, 6 + 5 * 24, 28), 50);
+  EXPECT_EQ(bright_in(300, 440, 440, 470), 0);
+  near_cube.materials[0].texture.reset();
+  far_cube.materials[0].texture.reset();
+  EXPECT_EQ(StopRenderer(), 0);
+}
+
+}  // namespace
