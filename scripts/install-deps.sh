@@ -12,7 +12,7 @@ packages=(
   libgl-dev libgl1-mesa-dri libwxgtk3.2-dev libcurl4-openssl-dev
   libsqlite3-dev libx11-dev
   # build-time content generation
-  libfreetype-dev fonts-dejavu-core libvorbis-dev libpng-dev
+  libfreetype-dev fonts-dejavu-core libvorbis-dev libpng-dev libjpeg-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool
   imagemagick python3 sqlite3
