@@ -137,15 +137,18 @@ struct Writer {
     U16(u & 0xFFFF);
     U16(u >> 16);
   }
-  void Text(const std::string& s, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) U8(i < s.size() && i + 1 < size ? static_cast<unsigned char>(s[i]) : 0);
+  // A fixed-size field; names keep a terminating zero, the identifier
+  // fills its field completely.
+  void Text(const std::string& s, std::size_t size, bool terminated = true) {
+    const std::size_t room = terminated ? size - 1 : size;
+    for (std::size_t i = 0; i < size; ++i) U8(i < s.size() && i < room ? static_cast<unsigned char>(s[i]) : 0);
   }
 };
 }  // namespace
 
 std::vector<std::uint8_t> Mesh::ToMs3d() const {
   Writer w;
-  w.Text("MS3D000000", 10);
+  w.Text("MS3D000000", 10, false);
   w.I32(4);
   // One vertex per triangle corner.
   w.U16(static_cast<unsigned>(triangles_.size() * 3));

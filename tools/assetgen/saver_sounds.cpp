@@ -89,17 +89,19 @@ std::vector<double> ShotSound() {
     double v = crack_lp(noise) * std::exp(-t * 60) * 1.5;
     v += boom_lp(noise) * std::exp(-t * 9) * 3.0;
     v += std::sin(2 * M_PI * (90 - 40 * std::min(t, 0.3)) * t) * std::exp(-t * 12) * 0.6;
-    v += tail_lp(noise) * std::exp(-t * 3.2) * 0.25;
+    v += tail_lp(noise) * std::exp(-t * 2.0) * 0.9 * std::min(1.0, t / 0.04);
     dry[i] = v;
   }
   // Echoes off far walls.
   std::vector<double> s = dry;
-  const double taps[][2] = {{0.11, 0.45}, {0.23, 0.32}, {0.37, 0.22}, {0.55, 0.14}, {0.8, 0.08}};
+  const double taps[][2] = {{0.11, 0.45}, {0.23, 0.32}, {0.37, 0.22}, {0.55, 0.16}, {0.8, 0.12}, {1.1, 0.08}};
   for (const auto& tap : taps) {
     const auto d = static_cast<std::size_t>(tap[0] * rate);
     LowPass lp(1800, rate);
     for (std::size_t i = d; i < s.size(); ++i) s[i] += lp(dry[i - d]) * tap[1];
   }
+  // Soft limiting keeps the crack from dwarfing the tail in 8 bits.
+  for (double& v : s) v = std::tanh(v * 0.8);
   Normalise(s, 0.9);
   Edges(s, rate);
   return s;
