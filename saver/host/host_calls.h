@@ -81,6 +81,10 @@ struct HostCalls {
   // After the scene: redraw the code texture when its slow tick came and the
   // coded world is on, and lower the tick flag.
   std::function<void()> refresh_code_texture;
+
+  // Told the name of each start-up and shutdown step as it runs (the
+  // program prints them when CORRIDOR_SAVER_TRACE is set).
+  std::function<void(const char* step)> trace;
 };
 
 // The real functions: the library, the settings store, and the renderer and

@@ -2,6 +2,9 @@
 // where the program links them, the renderer and the scene. Without them the
 // saver still runs its window, settings and sound: frames simply draw
 // nothing.
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/system/system.h"
 #include "saver/host/host_calls.h"
 #include "saver/host/settings_store.h"
@@ -78,6 +81,9 @@ HostCalls ProgramHostCalls() {
   calls.capture_size = ss::CaptureSize;
   calls.time_ms = platform::system::timeGetTime;
   calls.load_settings = LoadSettings;
+  if (const char* trace = std::getenv("CORRIDOR_SAVER_TRACE"); trace && *trace) {
+    calls.trace = [](const char* step) { std::fprintf(stderr, "corridor-saver: %s\n", step); };
+  }
 #if defined(CORRIDOR_HAVE_ENGINE)
   BindEngine(calls);
 #endif

@@ -50,13 +50,22 @@ ss::LRESULT SaverHost::Handle(ss::HWND window, ss::UINT message, ss::WPARAM wpar
   }
 }
 
+void SaverHost::Trace(const char* step) {
+  if (calls_.trace) calls_.trace(step);
+}
+
 void SaverHost::StartUp(ss::HWND window) {
   window_ = window;
+  Trace("load settings");
   if (calls_.load_settings) calls_.load_settings(settings_);
+  Trace("enumerate devices");
   if (calls_.enumerate_devices) calls_.enumerate_devices();
+  Trace("load preview bitmap");
   preview_bitmap_ = CallOr(calls_.load_bitmap, ss::HBITMAP{nullptr}, kPreviewBitmapId);
+  Trace("validate mode");
   if (calls_.validate_mode) calls_.validate_mode(settings_);
   preview_mode_ = IsPreviewCommandLine(CallOr(calls_.command_line, std::string()));
+  Trace(preview_mode_ ? "preview mode" : "full-screen mode");
 
   RendererStart start;
   start.preview = preview_mode_;
@@ -66,33 +75,46 @@ void SaverHost::StartUp(ss::HWND window) {
     start.capture_width = static_cast<std::uint32_t>(w);
     start.capture_height = static_cast<std::uint32_t>(h);
   }
+  Trace("scene start values");
   if (calls_.set_scene_start) calls_.set_scene_start(start.scene);
 
+  Trace("start renderer");
   if (window && calls_.start_renderer &&
       FAILED(calls_.start_renderer(*window, settings_, start))) {
+    Trace("renderer failed");
     return;  // stays black (or shows the preview picture) until closed
   }
   if (calls_.set_presentation_vsynced) {
     calls_.set_presentation_vsynced(CallOr(calls_.presentation_vsynced, false));
   }
 
+  Trace("start sound");
   engine::StartSound(window, settings_, preview_mode_, sound_);
   if (calls_.set_sound_handles) calls_.set_sound_handles(sound_);
 
+  Trace("frame clock");
   last_frame_time_ = CallOr(calls_.time_ms, std::uint32_t{0});
   renderer_ready_ = true;
+  Trace("set timer");
   if (calls_.set_timer) calls_.set_timer(window, kFrameTimerId, 0);
 }
 
 void SaverHost::ShutDown() {
+  Trace("close music");
   engine::CloseMusic(settings_, preview_mode_, sound_);
+  Trace("unload samples");
   engine::UnloadSamples(settings_, preview_mode_, sound_);
+  Trace("stop sound");
   engine::ShutdownSound();
+  Trace("delete preview bitmap");
   if (calls_.delete_bitmap && preview_bitmap_) calls_.delete_bitmap(preview_bitmap_);
   preview_bitmap_ = nullptr;
+  Trace("kill timer");
   if (calls_.kill_timer) calls_.kill_timer(window_, kFrameTimerId);
+  Trace("stop renderer");
   if (calls_.stop_renderer) calls_.stop_renderer();
   renderer_ready_ = false;
+  Trace("shutdown done");
 }
 
 void SaverHost::FrameStep() {

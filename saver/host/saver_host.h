@@ -26,6 +26,7 @@ class SaverHost {
   const engine::SoundHandles& sound() const { return sound_; }
 
  private:
+  void Trace(const char* step);
   void StartUp(ss::HWND window);
   void ShutDown();
   void FrameStep();
