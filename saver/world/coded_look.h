@@ -1,0 +1,32 @@
+#pragma once
+// The coded look: the corridor drawn with the animated glyph texture, and
+// the code effects of the worlds. For now it holds the code texture itself
+// and the entry points the frame cycle calls; the glyph streams, the rain,
+// the beams and the coded corridor's drawing come next.
+
+#include "platform/gfx/device.h"
+#include "saver/world/corridor_scene.h"
+
+namespace saver::world {
+
+// The code texture's size by texture quality: 256 x 256 in 16-pixel cells
+// with 3 levels, else 128 x 128 in 8-pixel cells with 2 levels.
+CodeTextureSize CodeTextureSizeFor(bool high_quality);
+
+// Creates the code texture on the device (mip-mapped, cleared). Called by
+// the renderer while it loads the textures.
+void CreateCodeTexture(platform::gfx::Device* device);
+void ReleaseCodeTexture();
+platform::gfx::Surface* CodeTexture();
+
+// Slow-tick animation of the code texture's streams (t = accumulator x
+// 0.06) and of the code rain and light beams (t = accumulator x 0.04).
+void AdvanceCodeStreams(CorridorScene& scene, float t);
+void AdvanceRainAndBeams(CorridorScene& scene, float t);
+// Repaints the code texture from its streams.
+void RedrawCodeCells(CorridorScene& scene, platform::gfx::Device* device);
+
+// State 0's renderer in the coded look.
+void RenderCodedCorridor(CorridorScene& scene, platform::gfx::Device* device);
+
+}  // namespace saver::world

@@ -1,0 +1,81 @@
+#include "saver/world/corridor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace saver::world {
+
+namespace {
+float Cos(float degrees) { return std::cos(degrees * platform::gfx::kDegreesToRadians); }
+float Sin(float degrees) { return std::sin(degrees * platform::gfx::kDegreesToRadians); }
+}  // namespace
+
+float SegmentCentre(const CorridorScene& scene, int i) {
+  return scene.first_segment_x + 2.0f * scene.segment_half_length * static_cast<float>(i);
+}
+
+float StartWallX(const CorridorScene& scene) {
+  return scene.first_segment_x - scene.segment_half_length;
+}
+
+float EndWallX(const CorridorScene& scene) {
+  return StartWallX(scene) +
+         2.0f * scene.segment_half_length * static_cast<float>(scene.segment_count);
+}
+
+int SegmentIndexAt(const CorridorScene& scene, float x) {
+  return static_cast<int>((x - scene.first_segment_x) / (2.0f * scene.segment_half_length));
+}
+
+void SetCorridorDimensions(CorridorScene& scene, float half_width, int segment_count,
+                           float panel_min_x, float panel_max_x) {
+  scene.half_width = half_width;
+  scene.segment_count = segment_count;
+  float half_length = (panel_max_x - panel_min_x) / 2.0f;
+  if (!(half_length > 0.0f)) {
+    half_length = kDefaultSegmentHalfLength;
+    panel_min_x = -half_length;
+    panel_max_x = half_length;
+  }
+  scene.segment_half_length = half_length;
+  scene.first_segment_x = static_cast<float>(segment_count) * panel_min_x + panel_max_x;
+}
+
+void StepWalk(CorridorScene& scene, float dt) {
+  scene.position.x += dt * Cos(scene.walk_direction) * scene.walk_speed;
+  scene.position.z += dt * Sin(scene.walk_direction) * scene.walk_speed;
+  scene.walk_timer -= dt;
+
+  const float x = scene.position.x;
+  const bool towards_plus_x = WalksTowardsPlusX(scene);
+  if (towards_plus_x && x > SegmentCentre(scene, scene.segment_count - 1)) {
+    scene.walk_direction = 180.0f;
+    scene.look_target = {x - 30.0f, scene.eye_height, 0.0f};
+  } else if (!towards_plus_x && x < SegmentCentre(scene, 1)) {
+    scene.walk_direction = 0.0f;
+    scene.look_target = {x + 30.0f, scene.eye_height, 0.0f};
+  }
+}
+
+bool LooksTowardsPlusX(float yaw) {
+  yaw = std::fmod(yaw, 360.0f);
+  if (yaw < 0.0f) yaw += 360.0f;
+  return yaw < 90.0f || yaw > 270.0f;
+}
+
+bool WalksTowardsPlusX(const CorridorScene& scene) { return Cos(scene.walk_direction) > 0.0f; }
+
+void ComputeVisibleRange(CorridorScene& scene) {
+  const int c = SegmentIndexAt(scene, scene.position.x);
+  if (LooksTowardsPlusX(scene.render_yaw)) {
+    scene.visible_first = c - 1;
+    scene.visible_last = c + 11;
+  } else {
+    scene.visible_first = c - 10;
+    scene.visible_last = c + 2;
+  }
+  scene.visible_first = std::max(scene.visible_first, 0);
+  scene.visible_last = std::min(scene.visible_last, scene.segment_count);
+}
+
+}  // namespace saver::world

@@ -1,0 +1,43 @@
+#pragma once
+// The corridor's geometry and the camera's walk along it: a row of
+// segments along x, closed at both ends, walked back and forth at eye
+// height.
+
+#include "saver/world/corridor_scene.h"
+
+namespace saver::world {
+
+inline constexpr int kSegmentCount = 20;
+inline constexpr float kHalfWidth = 4.3f;
+inline constexpr float kEyeHeight = 6.5f;
+inline constexpr float kWallHeight = 12.0f;
+// Half the wall panel's length when its model is missing (the shipped panel
+// gives this value).
+inline constexpr float kDefaultSegmentHalfLength = 8.661f;
+
+// Centre x of segment i.
+float SegmentCentre(const CorridorScene& scene, int i);
+// x of the start wall and of the end wall.
+float StartWallX(const CorridorScene& scene);
+float EndWallX(const CorridorScene& scene);
+// Index of the segment under x (integer part, so below the first segment it
+// rounds towards 0).
+int SegmentIndexAt(const CorridorScene& scene, float x);
+
+// Stores the dimensions; L comes from the wall panel's x extent (min and
+// max x of the fitted model), first_segment_x = N * min + max.
+void SetCorridorDimensions(CorridorScene& scene, float half_width, int segment_count,
+                           float panel_min_x, float panel_max_x);
+
+// The walk of state 0: moves the camera, counts walk_timer down and turns
+// back past the centre of the last segment or below the centre of segment 1.
+void StepWalk(CorridorScene& scene, float dt);
+
+// Range of segments drawn this frame from the camera's x and yaw (looking
+// towards +x when yaw is below 90 or above 270), clipped to 0..N.
+void ComputeVisibleRange(CorridorScene& scene);
+bool LooksTowardsPlusX(float yaw);
+// walk_direction 0 walks towards +x, 180 towards -x.
+bool WalksTowardsPlusX(const CorridorScene& scene);
+
+}  // namespace saver::world

@@ -1,0 +1,228 @@
+#include "saver/world/corridor_render.h"
+
+#include <cmath>
+
+#include "platform/gfx/matrix.h"
+#include "saver/world/corridor.h"
+
+namespace saver::world {
+
+namespace gfx = platform::gfx;
+
+namespace {
+
+constexpr float kDoorHalfWidth = 4.2f;
+constexpr float kDoorCentreY = 4.2f;
+constexpr float kSurroundCentreY = 4.25f;
+constexpr float kPanelCentreY = kWallHeight / 2.0f;
+constexpr float kLampY = 11.5f;
+constexpr float kLampZ = 2.3f;
+constexpr float kLampSize = 3.0f;
+
+std::uint32_t Grey(int level) {
+  const auto v = static_cast<std::uint32_t>(level);
+  return 0xFF000000u | (v << 16) | (v << 8) | v;
+}
+
+// One pass's settings: the real corridor or its reflection in the floor.
+struct Pass {
+  bool mirror;
+  std::uint32_t fog_colour;
+  std::uint32_t ambient;
+};
+
+// Draws a model at its position and rotation; in the mirror pass the whole
+// placed model is reflected in the floor plane (y -> -y).
+void DrawPlaced(engine::Model* model, gfx::Device* device, const Pass& pass, float x, float y,
+                float z, float yaw) {
+  if (!model) return;
+  engine::SetModelPosition(*model, x, y, z);
+  engine::SetModelRotation(*model, 0.0f, yaw, 0.0f);
+  if (!pass.mirror) {
+    engine::DrawModel(*model, device);
+    return;
+  }
+  gfx::Matrix saved;
+  device->GetTransform(gfx::D3DTRANSFORMSTATE_WORLD, &saved);
+  model->world = gfx::Multiply(engine::BuildWorldMatrix(*model), gfx::ScalingMatrix(1.0f, -1.0f, 1.0f));
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, model->world);
+  for (engine::ModelGroup& group : model->groups) {
+    if (model->textured) {
+      const std::int32_t m = group.material_index;
+      const bool valid = m >= 0 && static_cast<std::size_t>(m) < model->materials.size();
+      device->SetTexture(0, valid ? model->materials[static_cast<std::size_t>(m)].texture.get() : nullptr);
+    }
+    device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, group.vertices.data(),
+                          static_cast<std::uint32_t>(group.vertices.size()), 0);
+  }
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, saved);
+}
+
+engine::Model* DoorModel(const CorridorScene& scene, const Pass& pass) {
+  return pass.mirror ? scene.meshes.door_mirror : scene.meshes.door_plain;
+}
+
+// The wall, surround and door closing the corridor at x, the wall turned by
+// turn degrees; toward is -1 at the end wall (the camera is at smaller x)
+// and +1 at the start wall.
+void DrawClosedEnd(CorridorScene& scene, gfx::Device* device, const Pass& pass, float x,
+                   float turn, float toward) {
+  DrawPlaced(scene.meshes.wall, device, pass, x, kPanelCentreY, 0.0f, turn);
+  DrawPlaced(scene.meshes.end_surround, device, pass, x + toward * 0.1f, kSurroundCentreY, 0.0f, turn);
+  DrawPlaced(DoorModel(scene, pass), device, pass, x, kDoorCentreY, 0.0f, turn);
+}
+
+void DrawWhitePlane(CorridorScene& scene, gfx::Device* device, const Pass& pass, float x,
+                    float yaw) {
+  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+  device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ONE);
+  device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_ONE);
+  DrawPlaced(scene.meshes.white_plane, device, pass, x, kPanelCentreY, 0.0f, yaw);
+  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+}
+
+void DrawEnd(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
+  const float two_l = 2.0f * scene.segment_half_length;
+  if (LooksTowardsPlusX(scene.render_yaw)) {
+    if (scene.visible_last == scene.segment_count) {
+      DrawClosedEnd(scene, device, pass, EndWallX(scene), -90.0f, -1.0f);
+    } else {
+      DrawWhitePlane(scene, device, pass,
+                     StartWallX(scene) + two_l * static_cast<float>(scene.visible_last) - 2.5f, 0.0f);
+    }
+  } else {
+    if (scene.visible_first == 0) {
+      DrawClosedEnd(scene, device, pass, StartWallX(scene), 90.0f, 1.0f);
+    } else {
+      DrawWhitePlane(scene, device, pass,
+                     StartWallX(scene) + two_l * static_cast<float>(scene.visible_first) + 2.5f,
+                     180.0f);
+    }
+  }
+}
+
+// Side of the door in use: the wall the look target lies on (0: none).
+int OpenDoorSide(const CorridorScene& scene) {
+  if (scene.phase < 1) return 0;
+  return scene.look_target.z > 0.0f ? 1 : (scene.look_target.z < 0.0f ? -1 : 0);
+}
+
+void DrawSegments(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
+  const int open_side = OpenDoorSide(scene);
+  for (int i = scene.visible_first; i < scene.visible_last; ++i) {
+    const float x = SegmentCentre(scene, i);
+    for (int side : {1, -1}) {
+      const float angle = (i == scene.world_segment && side == open_side) ? scene.door_angle : 0.0f;
+      const DoorPlacement door = SideDoorPlacement(scene, i, side, angle);
+      DrawPlaced(DoorModel(scene, pass), device, pass, door.centre.x, door.centre.y, door.centre.z,
+                 door.yaw);
+      const float wall_yaw = side > 0 ? 0.0f : 180.0f;
+      DrawPlaced(scene.meshes.wall, device, pass, x, kPanelCentreY,
+                 static_cast<float>(side) * scene.half_width, wall_yaw);
+      DrawPlaced(scene.meshes.side_surround, device, pass, x, kSurroundCentreY,
+                 static_cast<float>(side) * scene.half_width, wall_yaw);
+    }
+    device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::TranslationMatrix(x, 0.0f, 0.0f));
+    device->SetTexture(0, scene.textures.ceiling.get());
+    auto& ceiling = pass.mirror ? scene.templates.ceiling_mirrored : scene.templates.ceiling;
+    device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, ceiling.data(),
+                          static_cast<std::uint32_t>(ceiling.size()), 0);
+  }
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
+}
+
+void DrawLamps(CorridorScene& scene, gfx::Device* device) {
+  device->SetRenderState(gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_FALSE);
+  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+  device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_SRCALPHA);
+  device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_DESTALPHA);
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);
+  device->SetTexture(0, scene.textures.lamp.get());
+  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, Grey(60));
+  gfx::Matrix view;
+  device->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
+  for (int i = scene.visible_first; i < scene.visible_last; ++i) {
+    const float x = SegmentCentre(scene, i);
+    for (float z : {kLampZ, -kLampZ}) {
+      auto quad = Billboard(scene, view, {x, kLampY, z}, kLampSize);
+      device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_VERTEX, quad.data(), 4, 0);
+    }
+  }
+}
+
+void DrawPass(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
+  device->SetRenderState(gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_TRUE);
+  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGCOLOR, pass.fog_colour);
+  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, pass.ambient);
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
+
+  DrawEnd(scene, device, pass);
+  DrawSegments(scene, device, pass);
+
+  device->SetRenderState(gfx::D3DRENDERSTATE_ZWRITEENABLE, 1);
+  if (!pass.mirror) DrawLamps(scene, device);
+  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+  device->SetRenderState(gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_TRUE);
+}
+
+// The floor over the reflection: added to it, so the mirrored corridor
+// shows through.
+void DrawFloor(CorridorScene& scene, gfx::Device* device) {
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
+  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+  device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ONE);
+  device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_ONE);
+  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, Grey(240));
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGCOLOR, Grey(225));
+  device->SetTexture(0, scene.textures.floor.get());
+  for (int i = scene.visible_first; i < scene.visible_last; ++i) {
+    device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD,
+                         gfx::TranslationMatrix(SegmentCentre(scene, i), 0.0f, 0.0f));
+    device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, scene.templates.floor.data(),
+                          static_cast<std::uint32_t>(scene.templates.floor.size()), 0);
+  }
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
+}
+
+}  // namespace
+
+DoorPlacement SideDoorPlacement(const CorridorScene& scene, int segment, int side, float angle) {
+  const float d = kDoorHalfWidth;
+  const float a = angle * gfx::kDegreesToRadians;
+  DoorPlacement p;
+  p.centre = {SegmentCentre(scene, segment) + d - d * std::cos(a), kDoorCentreY,
+              static_cast<float>(side) * (scene.half_width + d * std::sin(a))};
+  // The -z leaf is turned round to face the corridor; both swing outwards.
+  p.yaw = side > 0 ? angle : 180.0f - angle;
+  return p;
+}
+
+std::array<gfx::Vertex, 4> Billboard(const CorridorScene& scene, const gfx::Matrix& view,
+                                     const Vector3& centre, float size) {
+  const Vector3 right{view._11, view._21, view._31};
+  const Vector3 up{view._12, view._22, view._32};
+  std::array<gfx::Vertex, 4> quad = scene.templates.billboard;
+  for (gfx::Vertex& v : quad) {
+    const Vector3 p = centre + right * (v.x * size) + up * (v.y * size);
+    v.x = p.x;
+    v.y = p.y;
+    v.z = p.z;
+    v.nx = -view._13;
+    v.ny = -view._23;
+    v.nz = -view._33;
+  }
+  return quad;
+}
+
+void RenderPlainCorridor(CorridorScene& scene, gfx::Device* device) {
+  if (!device) return;
+  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
+  DrawPass(scene, device, {true, Grey(35), Grey(25)});
+  DrawFloor(scene, device);
+  DrawPass(scene, device, {false, Grey(250), Grey(255)});
+  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_CCW);
+}
+
+}  // namespace saver::world

@@ -1,0 +1,28 @@
+#pragma once
+// The corridor in its plain look: a pass of everything reflected in the
+// floor, the translucent floor over it, then the corridor itself with its
+// lamps. Fog closes the view: dark in the reflection, white ahead.
+
+#include "platform/gfx/device.h"
+#include "saver/world/corridor_scene.h"
+
+namespace saver::world {
+
+void RenderPlainCorridor(CorridorScene& scene, platform::gfx::Device* device);
+
+// Where the door leaf of a side door stands and how far it is turned about
+// y, given its side (+1: +z wall, -1: -z wall) and opening angle: it swings
+// about its hinge at the +x edge, away from the corridor.
+struct DoorPlacement {
+  Vector3 centre;
+  float yaw = 0;
+};
+DoorPlacement SideDoorPlacement(const CorridorScene& scene, int segment, int side, float angle);
+
+// Corners of a camera-facing square of the given size around centre, in
+// triangle-strip order, from the view matrix's right and up axes.
+std::array<platform::gfx::Vertex, 4> Billboard(const CorridorScene& scene,
+                                               const platform::gfx::Matrix& view,
+                                               const Vector3& centre, float size);
+
+}  // namespace saver::world

@@ -1,0 +1,68 @@
+#include "saver/world/walk_decision.h"
+
+#include "saver/engine/texture_table.h"
+#include "saver/world/corridor.h"
+#include "saver/world/scene_random.h"
+#include "saver/world/world_order.h"
+
+namespace saver::world {
+
+namespace {
+constexpr int kAgentKind = 6;
+}  // namespace
+
+bool IsPictureWorld(int state) { return state == 2 || state == 4 || state == 8 || state == 10; }
+
+void TakeWalkDecision(CorridorScene& scene, platform::gfx::Device* device) {
+  scene.walk_timer = Random01() * 15.0f + 25.0f;
+
+  const bool towards_plus_x = WalksTowardsPlusX(scene);
+  const float s = towards_plus_x ? 1.0f : -1.0f;
+  const float x = scene.position.x;
+  const float two_l = 2.0f * scene.segment_half_length;
+  const int n = scene.segment_count;
+  const int c = SegmentIndexAt(scene, x);
+  const int g = static_cast<int>(static_cast<float>(c) + (static_cast<float>(PickBelow(2)) + 1.5f) * s);
+
+  const Vector3 straight{x + 100.0f * s, scene.eye_height, 0.0f};
+  int wall = 0;  // 0 straight ahead, 1 the +z wall, 2 the -z wall
+  if (g <= n - 4) wall = PickBelow(3);
+  if (wall == 0) {
+    scene.look_target = straight;
+  } else {
+    scene.look_target = {scene.first_segment_x + static_cast<float>(g) * two_l,
+                         scene.eye_height - 2.0f, wall == 1 ? scene.half_width : -scene.half_width};
+    scene.world_segment = g;
+    const float last_usable = scene.first_segment_x - two_l + two_l * static_cast<float>(n);
+    const float first_usable = scene.first_segment_x + two_l;
+    if (scene.look_target.x > last_usable || scene.look_target.x < first_usable) {
+      scene.look_target = straight;
+    }
+  }
+
+  const bool door = PickBelow(9) < 3;
+  const Vector3& target = scene.look_target;
+  const bool ahead = towards_plus_x ? target.x > x : target.x < x;
+  if (door && target.z != 0.0f && ahead) {
+    // Side door. The agent waits behind end doors only: leave him next.
+    const int kind = PeekWorldKind(scene);
+    if (kind != kAgentKind) {
+      scene.state = kind;
+      AdvanceWorldOrder(scene);
+    }
+  } else if ((door || g > n - 3) && n - g < 5) {
+    const int kind = PeekWorldKind(scene);
+    scene.state = kind == kAgentKind ? kAgentKind : kind + 6;
+    AdvanceWorldOrder(scene);
+  }
+
+  scene.phase = 0;
+  scene.door_angle = 0.0f;
+
+  if (IsPictureWorld(scene.state)) {
+    const int picture = AdvancePictureOrder(scene);
+    if (device) engine::LoadWorldPicture(scene.picture_texture, device, picture);
+  }
+}
+
+}  // namespace saver::world
