@@ -49,11 +49,14 @@ std::vector<ScriptLine> ReadScript(const std::string& path, bool& ok) {
 int main(int argc, char** argv) {
   std::string out_dir, font_dir = "/usr/share/fonts/truetype/dejavu";
   std::vector<std::pair<std::string, std::string>> scripts;
+  bool worlds_only = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
       out_dir = argv[++i];
     } else if (!std::strcmp(argv[i], "--fonts") && i + 1 < argc) {
       font_dir = argv[++i];
+    } else if (!std::strcmp(argv[i], "--worlds-only")) {
+      worlds_only = true;  // quick look while painting the pictures
     } else if (!std::strcmp(argv[i], "--script") && i + 2 < argc) {
       scripts.emplace_back(argv[i + 1], argv[i + 2]);
       i += 2;
@@ -73,6 +76,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   assetgen::Content saver(out_dir + "/saver"), manager(out_dir + "/manager");
+  if (worlds_only) {
+    assetgen::MakeWorldPictures(saver, fonts);
+    return saver.failed() ? 1 : 0;
+  }
   assetgen::MakeSaverTextures(saver, fonts);
   assetgen::MakeAgentTextures(saver, fonts);
   assetgen::MakeWorldPictures(saver, fonts);
