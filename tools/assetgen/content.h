@@ -30,6 +30,9 @@ class Content {
   bool WriteBytes(const std::string& rel, const Bytes& bytes, const std::string& format,
                   const std::string& size);
 
+  // A picture for the contact sheet only (no file), e.g. a model preview.
+  void AddPreview(const std::string& name, const Image& img) { pictures_.emplace_back(name, img); }
+
   const std::map<std::string, FileRecord>& records() const { return records_; }
   const std::vector<std::pair<std::string, Image>>& pictures() const { return pictures_; }
   const std::string& root() const { return root_; }

@@ -61,6 +61,9 @@ class Mesh {
   void AddEllipsoid(int group, Vec3 centre, Vec3 radii, int slices, int stacks, UvRect uv = {});
 
   std::size_t triangle_count() const { return triangles_.size(); }
+  // Corners of triangle i and its group, for previews.
+  const std::array<Corner, 3>& TriangleCorners(std::size_t i) const { return triangles_[i].c; }
+  int TriangleGroup(std::size_t i) const { return triangles_[i].group; }
   std::size_t group_count() const { return groups_.size(); }
   std::size_t TrianglesInGroup(int group) const;
 

@@ -9,6 +9,7 @@
 #include "tools/assetgen/agent_layout.h"
 #include "tools/assetgen/generators.h"
 #include "tools/assetgen/mesh.h"
+#include "tools/assetgen/mesh_preview.h"
 
 namespace assetgen {
 
@@ -129,7 +130,7 @@ Mesh DoorLeaf(bool handle_first) {
 
 // The agent: a man in a dark suit and sunglasses, facing +z, holding a
 // pistol in his right hand (at +x) straight out towards the viewer. Feet at
-// y = -3.5, top of the head at 3.5, shoulders to ±0.88 so the model is
+// y = -3.5, top of the head at 3.5, shoulders to ±0.95 so the model is
 // centred in x; the muzzle is at (0.66, 2.21, front).
 Mesh Agent() {
   namespace a = agent;
@@ -148,19 +149,25 @@ Mesh Agent() {
   m.AddEllipsoid(face, {0, 3.0, 0.02}, {0.36, 0.5, 0.42}, 14, 10);
   m.AddCylinder(face, {0, 2.25, 0}, {0, 2.62, 0.01}, 0.17, 10, {0.4, 0.92, 0.6, 1.0});
 
-  // Torso (jacket), shoulders to hips.
-  m.AddTaperedBox(body, {0, -0.35, 0}, 0.52, 0.27, {0, 2.25, 0}, 0.72, 0.3, a::kJacketFront,
+  // Torso (jacket), shoulders to hips, with rounded shoulders.
+  m.AddTaperedBox(body, {0, -0.35, 0}, 0.5, 0.26, {0, 2.2, 0}, 0.64, 0.3, a::kJacketFront,
                   a::kJacket);
+  m.AddTaperedBox(body, {0, -0.75, 0}, 0.52, 0.27, {0, -0.35, 0}, 0.5, 0.26, a::kJacket, a::kJacket);
+  for (double side : {-1.0, 1.0})
+    m.AddEllipsoid(body, {side * 0.66, 2.12, 0}, {0.2, 0.16, 0.27}, 8, 5, a::kJacket);
   // Legs and shoes.
   for (double side : {-1.0, 1.0}) {
-    m.AddCylinder(body, {side * 0.27, -3.3, 0.02}, {side * 0.27, -0.25, 0}, 0.19, 10, a::kTrousers,
-                  0.24);
+    m.AddCylinder(body, {side * 0.27, -3.3, 0.02}, {side * 0.27, -0.7, 0}, 0.18, 10, a::kTrousers,
+                  0.25);
     m.AddBox(body, {side * 0.27 - 0.15, -3.5, -0.2}, {side * 0.27 + 0.15, -3.3, 0.42}, a::kShoes);
   }
-  // Left arm hangs down; right arm reaches forward to the pistol.
-  m.AddCylinder(body, {-0.72, 2.05, 0}, {-0.74, 0.15, 0.04}, 0.16, 10, a::kJacket, 0.13);
-  m.AddBox(body, {-0.84, -0.25, -0.06}, {-0.64, 0.15, 0.14}, a::kSkin);
-  m.AddCylinder(body, {0.72, 2.05, 0}, {0.68, 2.02, 1.22}, 0.16, 10, a::kJacket, 0.12);
+  // Left arm hangs down, slightly bent; the right arm reaches forward to
+  // the pistol. The shoulders are the widest point on both sides (±0.95).
+  m.AddCylinder(body, {-0.8, 2.05, 0}, {-0.84, 0.75, -0.02}, 0.15, 10, a::kJacket, 0.13);
+  m.AddCylinder(body, {-0.84, 0.75, -0.02}, {-0.8, -0.4, 0.1}, 0.13, 10, a::kJacket, 0.11);
+  m.AddCylinder(body, {-0.8, -0.4, 0.1}, {-0.8, -0.5, 0.11}, 0.1, 8, a::kShirt);
+  m.AddBox(body, {-0.88, -0.85, 0.02}, {-0.72, -0.5, 0.2}, a::kSkin);
+  m.AddCylinder(body, {0.8, 2.05, 0}, {0.68, 2.02, 1.22}, 0.15, 10, a::kJacket, 0.12);
   m.AddCylinder(body, {0.68, 2.02, 1.18}, {0.68, 2.02, 1.28}, 0.125, 10, a::kShirt);
   m.AddBox(body, {0.56, 1.92, 1.28}, {0.78, 2.12, 1.48}, a::kSkin);
   return m;
@@ -189,6 +196,15 @@ void MakeSaverMeshes(Content& out) {
   WriteMesh(out, "meshes/door-leaf-coded.ms3d", DoorLeaf(true));
   WriteMesh(out, "meshes/door-leaf-coded-back.ms3d", DoorLeaf(true));
   WriteMesh(out, "meshes/agent.ms3d", Agent());
+
+  // Previews for the contact sheet (not resources).
+  const std::vector<Colour> agent_colours = {Rgb(150, 150, 160), Rgb(226, 186, 160), Rgb(60, 64, 76)};
+  out.AddPreview("preview/agent front", PreviewMesh(Agent(), -20, -5, 200, agent_colours));
+  out.AddPreview("preview/agent side", PreviewMesh(Agent(), 90, -5, 200, agent_colours));
+  out.AddPreview("preview/agent from behind", PreviewMesh(Agent(), 215, 10, 200, agent_colours));
+  out.AddPreview("preview/wall panel", PreviewMesh(WallPanel(4.3, 8.5, ""), 25, 10, 200, {Rgb(230, 226, 214)}));
+  out.AddPreview("preview/door surround", PreviewMesh(DoorSurround(), 25, 10, 200, {Rgb(240, 240, 236)}));
+  out.AddPreview("preview/door leaf", PreviewMesh(DoorLeaf(false), 35, 10, 200, {Rgb(196, 150, 100), Rgb(200, 200, 210)}));
 }
 
 }  // namespace assetgen

@@ -292,8 +292,8 @@ Image WallTexture() {
 Image DoorTexture() {
   Image img(256, 256);
   img.Apply([](int x, int y, Colour) {
-    const double grain = Fbm(x / 60.0, y / 3.0, 41, 4);
-    const double ring = std::sin(x * 0.11 + grain * 9.0) * 0.5 + 0.5;
+    const double grain = Fbm(x / 3.0, y / 60.0, 41, 4);
+    const double ring = std::sin(y * 0.05 + x * 0.02 + grain * 9.0) * 0.5 + 0.5;
     Colour c = Mix(Rgb(196, 152, 102), Rgb(176, 128, 80), ring * 0.6 + grain * 0.3);
     const auto in_panel = [](int px, int py, int x0, int y0, int x1, int y1) {
       return px >= x0 && px < x1 && py >= y0 && py < y1;
