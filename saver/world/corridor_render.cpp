@@ -15,6 +15,7 @@ constexpr float kDoorHalfWidth = 4.2f;
 constexpr float kDoorCentreY = 4.2f;
 constexpr float kSurroundCentreY = 4.25f;
 constexpr float kPanelCentreY = kWallHeight / 2.0f;
+constexpr float kWhitePlaneCentreY = 12.5f / 2.0f;  // standing on the floor
 constexpr float kLampY = 11.5f;
 constexpr float kLampZ = 2.3f;
 constexpr float kLampSize = 3.0f;
@@ -77,7 +78,7 @@ void DrawWhitePlane(CorridorScene& scene, gfx::Device* device, const Pass& pass,
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
   device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ONE);
   device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_ONE);
-  DrawPlaced(scene.meshes.white_plane, device, pass, x, kPanelCentreY, 0.0f, yaw);
+  DrawPlaced(scene.meshes.white_plane, device, pass, x, kWhitePlaneCentreY, 0.0f, yaw);
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 0);
 }
 

@@ -1,0 +1,209 @@
+// The plain corridor's drawing as the recording backend sees it: the two
+// passes and the floor between them, the lamps, the closed ends, the fade.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/gfx/matrix.h"
+#include "platform/gfx/recording_backend.h"
+#include "platform/scrnsave/window.h"
+#include "saver/engine/renderer.h"
+#include "saver/world/camera.h"
+#include "saver/world/corridor.h"
+#include "saver/world/scene.h"
+#include "world_fixtures.h"
+
+namespace {
+
+namespace gfx = platform::gfx;
+using namespace saver::world;
+
+// One draw with the state it was made in and its vertices in world space.
+struct Draw {
+  std::uint32_t fvf = 0, count = 0, fog_colour = 0, ambient = 0;
+  bool fog = false, z = true, blend = false;
+  double texture = 0;
+  std::vector<Vector3> points;
+};
+
+std::vector<Draw> Draws(const gfx::RecordingBackend& backend) {
+  std::vector<Draw> draws;
+  std::uint32_t states[gfx::kRenderStateCount] = {};
+  states[gfx::D3DRENDERSTATE_ZENABLE] = 1;
+  gfx::Matrix world = gfx::IdentityMatrix();
+  for (const gfx::Call& call : backend.calls()) {
+    const std::string name = call.name;
+    if (name == "SetRenderState") {
+      states[static_cast<std::size_t>(call.arg(0))] = static_cast<std::uint32_t>(call.arg(1));
+    } else if (name == "SetTransform" && call.arg(0) == double(gfx::D3DTRANSFORMSTATE_WORLD)) {
+      std::memcpy(&world, call.data.data(), sizeof world);
+    } else if (name == "DrawPrimitive") {
+      Draw d;
+      d.fvf = static_cast<std::uint32_t>(call.arg(1));
+      d.count = static_cast<std::uint32_t>(call.arg(2));
+      d.texture = call.arg(4);
+      d.fog = states[gfx::D3DRENDERSTATE_FOGENABLE];
+      d.fog_colour = states[gfx::D3DRENDERSTATE_FOGCOLOR] & 0xFFFFFF;
+      d.ambient = states[gfx::D3DRENDERSTATE_AMBIENT] & 0xFFFFFF;
+      d.z = states[gfx::D3DRENDERSTATE_ZENABLE];
+      d.blend = states[gfx::D3DRENDERSTATE_ALPHABLENDENABLE];
+      if (d.fvf == gfx::D3DFVF_VERTEX) {
+        for (std::uint32_t i = 0; i < d.count; ++i) {
+          gfx::Vertex v;
+          std::memcpy(&v, call.data.data() + i * sizeof v, sizeof v);
+          d.points.push_back(gfx::TransformCoord({v.x, v.y, v.z}, world));
+        }
+      }
+      draws.push_back(std::move(d));
+    }
+  }
+  return draws;
+}
+
+constexpr std::uint32_t Grey(int v) { return static_cast<std::uint32_t>(v * 0x010101); }
+
+class PlainCorridor : public testing::Test {
+ protected:
+  void SetUp() override {
+    settings_ = world_test::Settings(2);
+    platform::system::SetFixedRandomSeed(4);
+    platform::scrnsave::SaverWindow window;
+    window.width = 800;
+    window.height = 600;
+    ASSERT_EQ(saver::engine::StartRenderer(window, settings_, {}, MakeSceneHooks(settings_)), 0);
+    device_ = saver::engine::GetDevice();
+    ASSERT_EQ(device_->BeginScene(), 0);
+  }
+  void TearDown() override {
+    device_->EndScene();
+    saver::engine::StopRenderer();
+  }
+  // Puts the camera in a segment looking along the corridor and renders.
+  std::vector<Draw> RenderAt(int segment, float yaw) {
+    CorridorScene& scene = Scene();
+    scene.position = {SegmentCentre(scene, segment) + 1.0f, scene.eye_height, 0.0f};
+    scene.yaw = yaw;
+    scene.pitch = 0.0f;
+    device_->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW, ViewMatrix(scene));
+    backend_->ClearCalls();
+    RenderScene(scene, device_);
+    return Draws(*backend_);
+  }
+
+  gfx::ScopedRecordingBackend backend_;
+  saver::SaverSettings settings_;
+  gfx::Device* device_ = nullptr;
+};
+
+TEST_F(PlainCorridor, MirrorPassThenFloorThenCorridorWithLamps) {
+  const auto draws = RenderAt(5, 0.0f);
+  CorridorScene& scene = Scene();
+  ASSERT_EQ(scene.visible_first, 4);
+  ASSERT_EQ(scene.visible_last, 16);
+  const int segments = 12;
+
+  // The order of the parts, by their fog colour and light.
+  enum Part { kMirror, kFloor, kCorridor, kLamps };
+  std::vector<Part> parts;
+  int floors = 0, lamps = 0;
+  for (const Draw& d : draws) {
+    Part p;
+    if (d.fog && d.fog_colour == Grey(35) && d.ambient == Grey(25)) {
+      p = kMirror;
+      for (const Vector3& v : d.points) ASSERT_LE(v.y, 1e-3f) << d.count << " " << v.x << " " << v.z;  // all below the floor
+    } else if (d.fog && d.fog_colour == Grey(225) && d.ambient == Grey(240)) {
+      p = kFloor;
+      ++floors;
+      EXPECT_TRUE(d.blend);
+      EXPECT_EQ(d.texture, double(scene.textures.floor->serial()));
+      for (const Vector3& v : d.points) EXPECT_NEAR(v.y, 0.0f, 1e-4f);
+    } else if (d.fog && d.fog_colour == Grey(250) && d.ambient == Grey(255)) {
+      p = kCorridor;
+      for (const Vector3& v : d.points) ASSERT_GE(v.y, -1e-3f);  // all above it
+    } else if (!d.fog && d.ambient == Grey(60)) {
+      p = kLamps;
+      ++lamps;
+      EXPECT_FALSE(d.z);
+      EXPECT_TRUE(d.blend);
+      EXPECT_EQ(d.count, 4u);
+      EXPECT_EQ(d.texture, double(scene.textures.lamp->serial()));
+      for (const Vector3& v : d.points) EXPECT_NEAR(v.y, 11.5f, 1.5f * 1.4143f);
+    } else {
+      ADD_FAILURE() << "a draw outside the passes";
+      continue;
+    }
+    if (parts.empty() || parts.back() != p) parts.push_back(p);
+  }
+  EXPECT_EQ(parts, (std::vector<Part>{kMirror, kFloor, kCorridor, kLamps}));
+  EXPECT_EQ(floors, segments);
+  EXPECT_EQ(lamps, 2 * segments);
+}
+
+TEST_F(PlainCorridor, EndWallWhenTheRangeReachesItWhitePlaneBefore) {
+  CorridorScene& scene = Scene();
+  const float end_x = EndWallX(scene);
+  struct Case {
+    int segment;
+    float yaw;
+    bool closed;
+    float x;  // the plane or the wall
+  };
+  const float two_l = 2.0f * scene.segment_half_length;
+  const Case cases[] = {
+      {3, 0.0f, false, StartWallX(scene) + two_l * 14 - 2.5f},
+      {12, 0.0f, true, end_x},
+      {12, 180.0f, false, StartWallX(scene) + two_l * 2 + 2.5f},
+      {5, 180.0f, true, StartWallX(scene)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.segment);
+    const auto draws = RenderAt(c.segment, c.yaw);
+    int plane = 0, at_end = 0;
+    for (const Draw& d : draws) {
+      if (d.points.empty() || d.ambient != Grey(255)) continue;
+      bool all_at_x = true;
+      for (const Vector3& v : d.points) all_at_x = all_at_x && std::fabs(v.x - c.x) < 0.7f;
+      if (!all_at_x) continue;
+      if (d.blend) ++plane; else ++at_end;
+    }
+    if (c.closed) {
+      EXPECT_EQ(plane, 0);
+      EXPECT_GE(at_end, 3);  // wall, surround, door groups
+    } else {
+      EXPECT_EQ(plane, 1);
+      EXPECT_EQ(at_end, 0);
+    }
+  }
+}
+
+TEST_F(PlainCorridor, OutOfRangeStateDrawsNoWorld) {
+  Scene().state = 12;
+  const auto draws = RenderAt(5, 0.0f);
+  EXPECT_TRUE(draws.empty());
+  Scene().state = 0;
+}
+
+TEST_F(PlainCorridor, FadeBlendsTheFrameTowardsItsColour) {
+  CorridorScene& scene = Scene();
+  scene.fade.alpha = 51.0f;  // a = 0.2
+  scene.fade.colour = {50, 240, 70};
+  const auto draws = RenderAt(5, 0.0f);
+  scene.fade.alpha = 0.0f;
+  ASSERT_GE(draws.size(), 2u);
+  const auto calls = backend_->CallsNamed("DrawPrimitive");
+  const gfx::Call& darken = calls[calls.size() - 2];
+  const gfx::Call& add = calls.back();
+  ASSERT_EQ(darken.arg(1), double(gfx::D3DFVF_TLVERTEX));
+  gfx::TLVertex v;
+  std::memcpy(&v, darken.data.data(), sizeof v);
+  EXPECT_EQ(v.color & 0xFFFFFF, Grey(51));
+  std::memcpy(&v, add.data.data(), sizeof v);
+  EXPECT_EQ(v.color & 0xFFFFFF, (10u << 16) | (48u << 8) | 14u);
+  EXPECT_EQ(v.color >> 24, 0xFFu);  // opaque: the darkened frame is kept whole
+  EXPECT_FALSE(draws.back().z);
+  EXPECT_EQ(draws.back().texture, 0.0);
+}
+
+}  // namespace
