@@ -14,16 +14,23 @@
 #include "saver/engine/overlay.h"
 #include "saver/engine/renderer.h"
 #endif
+#if defined(CORRIDOR_HAVE_ENGINE) && defined(CORRIDOR_HAVE_WORLD)
+#include "saver/world/scene.h"
+#endif
 
 namespace saver {
 
 #if defined(CORRIDOR_HAVE_ENGINE)
 namespace {
 
-// The scene's hooks for the renderer (empty until the program links a scene).
-engine::SceneHooks& ProgramSceneHooks() {
-  static engine::SceneHooks hooks;
-  return hooks;
+// The scene's hooks for the renderer (none when the program has no scene).
+// settings is the host's record, which lives as long as the renderer.
+engine::SceneHooks ProgramSceneHooks([[maybe_unused]] const SaverSettings& settings) {
+#if defined(CORRIDOR_HAVE_WORLD)
+  return world::MakeSceneHooks(settings);
+#else
+  return {};
+#endif
 }
 
 void BindEngine(HostCalls& calls) {
@@ -46,7 +53,7 @@ void BindEngine(HostCalls& calls) {
     projection.far_plane = start.scene.far_plane;
     projection.fov_x = start.scene.fov_x;
     projection.fov_y = start.scene.fov_y;
-    return engine::StartRenderer(window, settings, options, ProgramSceneHooks(), projection);
+    return engine::StartRenderer(window, settings, options, ProgramSceneHooks(settings), projection);
   };
   calls.stop_renderer = [] { return engine::StopRenderer(); };
   calls.test_cooperative_level = [] { return engine::TestCooperativeLevel(); };
@@ -60,6 +67,16 @@ void BindEngine(HostCalls& calls) {
   calls.read_frame = [](std::vector<std::uint8_t>* rgba, std::uint32_t* w, std::uint32_t* h) {
     return engine::ReadFrame(rgba, w, h);
   };
+#if defined(CORRIDOR_HAVE_WORLD)
+  calls.set_scene_start = [](const SceneStart& start) {
+    world::SetSceneStartValues({start.position[0], start.position[1], start.position[2]},
+                               start.heading, start.pitch);
+  };
+  calls.set_sound_handles = world::SetSceneSoundHandles;
+  calls.scene_update = [](float dt) { return world::SceneUpdate(engine::GetDevice(), dt); };
+  calls.scene_render = [] { world::SceneRender(engine::GetDevice()); };
+  calls.refresh_code_texture = [] { world::SceneRedrawCodeTexture(engine::GetDevice()); };
+#endif
 }
 
 }  // namespace

@@ -28,6 +28,10 @@ ss::LRESULT SaverHost::Handle(ss::HWND window, ss::UINT message, ss::WPARAM wpar
       StartUp(window);
       return 0;
     case ss::WM_TIMER:
+      if (!ticked_) {
+        ticked_ = true;
+        Trace("first timer tick");
+      }
       if (renderer_ready_ && !preview_mode_) FrameStep();
       return 0;
     case ss::WM_MOUSEMOVE:

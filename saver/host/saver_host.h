@@ -45,6 +45,7 @@ class SaverHost {
   // that differences stay exact and survive the clock's wrap.
   std::uint32_t last_frame_time_ = 0;
   std::int32_t mouse_move_grace_ = kMouseMoveGrace;
+  bool ticked_ = false;  // for the trace of the first tick
 };
 
 }  // namespace saver

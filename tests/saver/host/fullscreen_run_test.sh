@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# corridor-saver /s under Xvfb: starts, plays its music, keeps running while
+# the mouse wanders (mouse movement does not end it by default), closes on a
+# key press with exit status 0 after the whole shutdown, and ends the same
+# way on SIGTERM.
+set -u
+saver=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export SCREENSAVER_REGISTRY=$tmp/registry.sqlite
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$tmp/audio.raw
+export CORRIDOR_SAVER_TRACE=1
+fail() { echo "FAIL: $*" >&2; echo "--- saver output:" >&2; cat "$tmp/trace" >&2; exit 1; }
+
+wait_for_window() {
+  for _ in $(seq 1 100); do
+    xdotool search --name '^corridor-saver$' >/dev/null 2>&1 && return 0
+    kill -0 "$1" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+wait_for_exit() {  # pid seconds
+  for _ in $(seq 1 $(($2 * 10))); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+expected_shutdown="close music
+unload samples
+stop sound
+delete preview bitmap
+kill timer
+stop renderer
+shutdown done"
+
+check_run() {  # how it was ended
+  wait "$pid"; status=$?
+  [ "$status" -eq 0 ] || fail "$1: exit status $status"
+  steps=$(sed -n 's/^corridor-saver: //p' "$tmp/trace")
+  start=$(printf '%s\n' "$steps" | sed -n '1,/^set timer$/p')
+  [ "$start" = "load settings
+enumerate devices
+load preview bitmap
+validate mode
+full-screen mode
+scene start values
+start renderer
+start sound
+frame clock
+set timer" ] || fail "$1: start-up steps were: $start"
+  shutdown=$(printf '%s\n' "$steps" | sed -n '/^close music$/,$p')
+  [ "$shutdown" = "$expected_shutdown" ] || fail "$1: shutdown steps were: $shutdown"
+}
+
+# Key press.
+"$saver" /s 2>"$tmp/trace" & pid=$!
+wait_for_window "$pid" || fail "no saver window"
+sleep 2
+xdotool mousemove 10 10 mousemove 600 500 mousemove 30 900
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "mouse movement ended the saver"
+xdotool key space
+wait_for_exit "$pid" 10 || { kill -9 "$pid"; fail "a key press did not end the saver"; }
+check_run "key press"
+
+# The music reached the audio output.
+python3 - "$tmp/audio.raw" <<'PY' || fail "the full-screen run was silent"
+import array, math, sys
+data = array.array("h", open(sys.argv[1], "rb").read()[: (1 << 22) & ~1])
+rms = math.sqrt(sum(s * s for s in data) / max(len(data), 1))
+print(f"audio: {len(data)} samples, rms {rms:.1f}")
+sys.exit(0 if len(data) > 44100 and rms > 50 else 1)
+PY
+
+# SIGTERM.
+"$saver" /s 2>"$tmp/trace" & pid=$!
+wait_for_window "$pid" || fail "no saver window"
+sleep 1
+kill -TERM "$pid"
+wait_for_exit "$pid" 10 || { kill -9 "$pid"; fail "SIGTERM did not end the saver"; }
+check_run "SIGTERM"
+echo "ok"
