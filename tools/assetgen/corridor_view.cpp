@@ -37,18 +37,19 @@ Image CorridorView(int width, int height) {
                         P(side * wall, floor_y, d1)},
                   fogged(Rgb(184, 140, 94)));
       const Point k = P(side * wall, -0.2, d0 + 0.06);
-      FillEllipse(img, k.x, k.y, 1.2 * kScale * 4 / z0, 1.2 * kScale * 4 / z0, fogged(Rgb(120, 120, 126)));
+      const double knob = f * 0.03 / (d0 + 0.06);
+      FillEllipse(img, k.x, k.y, knob, knob, fogged(Rgb(150, 150, 158)));
       // Joint line.
       StrokeLine(img, P(side * wall, floor_y, z0), P(side * wall, ceil_y, z0), 3.0 / z0 * kScale,
                  fogged(Rgb(200, 194, 182)));
     }
     // Lamp in the ceiling.
     const Point l = P(0, ceil_y - 0.02, z0 + 0.5);
-    AddGlow(img, l.x, l.y, f * 0.5 / (z0 + 0.5), Rgb(255, 240, 210), 0.5 * (1 - fog * 0.6), 1.5);
+    AddGlow(img, l.x, l.y, f * 0.35 / (z0 + 0.5), Rgb(255, 240, 210), 0.35 * (1 - fog * 0.8), 2.0);
     FillEllipse(img, l.x, l.y, f * 0.16 / (z0 + 0.5), f * 0.05 / (z0 + 0.5), Rgb(255, 252, 240));
   }
   // White glow at the far end.
-  AddGlow(img, cx, cy, H * 0.35, Rgb(255, 255, 255), 0.5, 2.0);
+  AddGlow(img, cx, cy, H * 0.25, Rgb(255, 255, 255), 0.45, 2.0);
   img.Clamp();
   return img.Downsample(kScale);
 }
