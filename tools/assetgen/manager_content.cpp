@@ -271,30 +271,32 @@ order shown. Screensavers under <b>Currently Disabled</b> stay installed but
 are never shown.</p>
 <ul>
 <li><b>Enable</b> moves a screensaver to the end of the Currently Showing
-list; <b>Disable</b> moves it to the Currently Disabled list.</li>
-<li>The arrows change a screensaver's place in the order.</li>
+list; <b>Disable</b> moves it to the top of the Currently Disabled list.</li>
 <li><b>Preview</b> starts the screensaver full screen right away. Move the
 mouse or press any key to end it.</li>
 <li><b>Configure</b> opens the screensaver's own settings (video mode, sound,
 what it shows).</li>
 <li><b>Update</b> appears when a newer version of that screensaver is
 available; it downloads and installs it.</li>
-<li>Click a screensaver's picture or title to make it the <b>current</b>
-screensaver: the rotation continues from it.</li>
+<li>Click a screensaver in the Currently Showing list to start the rotation
+from it. It is marked <i>(Prime Selection)</i>.</li>
 </ul>
 <p class="note">Keep at least one screensaver in the Currently Showing list,
 otherwise the manager has nothing to show.</p>
 
 <h2 id="rotation">Changing screensavers automatically</h2>
 <p>The options at the bottom of the My Screensavers page decide when the
-manager moves on to the next screensaver:</p>
+manager moves on to the next screensaver. Tick <b>Enable Rotation</b> to
+cycle through your Currently Showing list, then choose:</p>
 <ul>
-<li><b>every time</b> the screen saver starts, or after a number of starts;</li>
-<li>or <b>after a period of time</b> (for example every hour or every day),
-whatever the number of starts.</li>
+<li><b>Rotate by intervals</b>: every run, every 6 hours, every day or
+every week;</li>
+<li><b>Rotate by # of runs</b>: after the same screensaver has been shown
+a number of times (1 to 30).</li>
 </ul>
 <p>The next screensaver is always the next one in the Currently Showing list;
-after the last one the manager starts again from the first.</p>
+after the last one the manager starts again from the first. Without rotation
+the manager always shows the same screensaver.</p>
 
 <h2 id="more">More Screensavers</h2>
 <p>This page lists the screensavers offered for download. Click

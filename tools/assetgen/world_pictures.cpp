@@ -134,8 +134,6 @@ void Windows(Canvas& c, double x0, double y0, double x1, double y1, double ww, d
     }
 }
 
-// ---------------------------------------------------------------- scenes
-
 // A simple pinhole camera for the scenes built in perspective: eye at
 // height `eye`, looking along +z, horizon at screen row `horizon`.
 struct Camera {
@@ -152,6 +150,8 @@ struct Camera {
 Colour Haze(Colour c, Colour sky, double z, double far) {
   return Mix(c, sky, std::clamp(z / far, 0.0, 1.0) * 0.85);
 }
+
+// ---------------------------------------------------------------- scenes
 
 Image CityStreet() {
   Canvas c(static_cast<int>(W), static_cast<int>(H));
@@ -690,12 +690,40 @@ Image Countryside() {
 Image ForestLake() {
   Canvas c(static_cast<int>(W), static_cast<int>(H));
   Rng rng(1246);
-  Sky(c, 320, {Rgb(120, 170, 220), Rgb(230, 220, 200)});
-  Clouds(c, 30, 200, Rgb(255, 245, 235), 0.7, 23);
-  c.Poly(Ridge(320, 90, 1.5, 71), Rgb(80, 110, 110));
-  for (int i = 0; i < 80; ++i) Conifer(c, rng.Range(-20, 820), 322 + rng.Range(0, 8), rng.Range(40, 90), Mix(Rgb(40, 80, 50), Rgb(180, 100, 40), rng.Chance(0.3) ? 0.7 : 0.0), rng);
-  Reflect(c, 326, H, Rgb(40, 70, 80), 0.2, 35);
-  Grain(c, 0.02, 16);
+  const double shore = 322;
+  Sky(c, shore, {Rgb(110, 160, 216), Rgb(200, 214, 226), Rgb(244, 226, 200)});
+  Clouds(c, 30, 200, Rgb(255, 246, 236), 0.7, 23);
+  c.Poly(Ridge(shore, 90, 1.5, 71), Rgb(96, 124, 126));
+  for (int i = 0; i < 90; ++i) {
+    const bool autumn = rng.Chance(0.35);
+    const Colour col = autumn ? Mix(Rgb(200, 110, 40), Rgb(220, 170, 60), rng.Unit()) : Mix(Rgb(36, 76, 50), Rgb(56, 96, 60), rng.Unit());
+    Conifer(c, rng.Range(-20, 820), shore + 2 + rng.Range(0, 8), rng.Range(40, 90), col, rng);
+  }
+  // Morning mist along the far shore.
+  c.ShadeRows(shore - 40, shore + 20, [&](double x, double y, Colour old) {
+    const double k = std::exp(-std::pow((y - shore + 6) / 16, 2)) * (0.35 + 0.3 * Fbm(x / 90, y / 20, 261, 3));
+    return Mix(old, Rgb(236, 232, 226), k);
+  });
+  Reflect(c, shore + 6, H, Rgb(50, 80, 90), 0.22, 35);
+  // A red canoe on the water.
+  c.Poly({{470, 430}, {600, 426}, {622, 420}, {600, 438}, {480, 440}, {458, 432}}, Rgb(190, 50, 40));
+  c.Poly({{470, 430}, {600, 426}, {622, 420}, {610, 428}, {480, 434}}, Rgb(226, 90, 70));
+  c.Ellipse(540, 441, 80, 4, Rgb(40, 60, 70), 0.4);
+  // A wooden jetty running out from the bottom left.
+  const Camera cam{2.2, 420, shore + 6, 250};
+  c.Poly(cam.Quad({-1.4, 0.3, 1.5}, {1.4, 0.3, 1.5}, {1.4, 0.3, 22}, {-1.4, 0.3, 22}),
+         [&](double x, double y) {
+           const double plank = std::fmod((cam.focal * 2.2 / std::max(1.0, y - shore - 6)) * 4, 1.0);
+           const Colour wood = Mix(Rgb(150, 110, 74), Rgb(120, 86, 56), Fbm(x / 30, y / 2, 262, 3));
+           return plank < 0.12 ? Scale(wood, 0.6) : wood;
+         });
+  for (double z = 3; z <= 22; z += 4.75)
+    for (double side : {-1.3, 1.3}) {
+      const Point top = cam.P(side, 0.3, z), bottom = cam.P(side, -1.2, z);
+      c.Line(top, bottom, std::max(1.5, 120 / z), Rgb(80, 58, 40));
+    }
+  Grain(c, 0.015, 16);
+  Vignette(c, 0.2);
   return c.Finish();
 }
 
