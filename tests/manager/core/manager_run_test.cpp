@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <random>
-#include <regex>
 #include <thread>
 
 #include "manager/core/configuration_document.h"
@@ -75,7 +74,14 @@ TEST_F(ManagerRunTest, RunModeShowsCurrentFromTheSystemDirectoryAndSaves) {
   EXPECT_EQ(saved.CurrentIdent(), "Q");
   // One start line in the log, nothing else.
   std::string log = ReadText(install_ + "error.log");
-  EXPECT_TRUE(std::regex_match(log, std::regex(R"(\d{1,2}\.\d{1,2}\.\d{4} \d{1,2}:\d{1,2}:\d{1,2} :\n)"))) << log;
+  int day = 0, month = 0, year = 0, hour = -1, minute = -1, second = -1, used = 0;
+  ASSERT_EQ(std::sscanf(log.c_str(), "%d.%d.%d %d:%d:%d :%n", &day, &month, &year, &hour, &minute, &second, &used), 6)
+      << log;
+  EXPECT_EQ(log.substr(static_cast<std::size_t>(used)), "\n") << log;
+  // Numbers without leading zeros.
+  std::string plain = std::to_string(day) + "." + std::to_string(month) + "." + std::to_string(year) + " " +
+                      std::to_string(hour) + ":" + std::to_string(minute) + ":" + std::to_string(second) + " :\n";
+  EXPECT_EQ(log, plain);
   EXPECT_EQ(manager::ReadRegistryDword(kManagerKey + "\\IsLockedPreview"), 0u);
 }
 
