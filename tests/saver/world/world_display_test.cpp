@@ -1,0 +1,218 @@
+// The plain corridor on the real OpenGL device under Xvfb: frames after 2,
+// 10 and 30 seconds of scene time with a fixed seed and step, saved as
+// corridor-NNs.png in the build folder and compared with the reference
+// pictures beside this file (WORLD_UPDATE_REFERENCES=1 rewrites those that
+// exist after a deliberate change of the picture).
+#include <FreeImage.h>
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/scrnsave/window.h"
+#include "platform/system/system.h"
+#include "saver/engine/renderer.h"
+#include "saver/world/corridor.h"
+#include "saver/world/scene.h"
+
+namespace {
+
+namespace gfx = platform::gfx;
+
+struct Frame {
+  std::vector<std::uint8_t> rgba;
+  std::uint32_t width = 0, height = 0;
+};
+
+std::string OutputPath(const std::string& name) {
+  const char* dir = std::getenv("TEST_BINARY_DIR");
+  return std::string(dir ? dir : ".") + "/" + name;
+}
+
+std::string ReferencePath(const std::string& name) {
+  const char* dir = std::getenv("TEST_SOURCE_DIR");
+  return std::string(dir ? dir : ".") + "/tests/saver/world/reference/" + name;
+}
+
+bool SavePng(const Frame& f, const std::string& path) {
+  std::vector<std::uint8_t> bgra(f.rgba);
+  for (std::size_t i = 0; i < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
+  FIBITMAP* image = FreeImage_ConvertFromRawBits(
+      bgra.data(), static_cast<int>(f.width), static_cast<int>(f.height),
+      static_cast<int>(f.width * 4), 32, 0xFF0000, 0x00FF00, 0x0000FF, TRUE);
+  if (!image) return false;
+  const bool ok = FreeImage_Save(FIF_PNG, image, path.c_str(), 0);
+  FreeImage_Unload(image);
+  return ok;
+}
+
+// RGBA, top row first; empty when the file cannot be read.
+Frame LoadPng(const std::string& path) {
+  Frame f;
+  FIBITMAP* loaded = FreeImage_Load(FIF_PNG, path.c_str(), 0);
+  if (!loaded) return f;
+  FIBITMAP* image = FreeImage_ConvertTo32Bits(loaded);
+  FreeImage_Unload(loaded);
+  f.width = FreeImage_GetWidth(image);
+  f.height = FreeImage_GetHeight(image);
+  f.rgba.resize(static_cast<std::size_t>(f.width) * f.height * 4);
+  for (std::uint32_t y = 0; y < f.height; ++y) {
+    const BYTE* row = FreeImage_GetScanLine(image, static_cast<int>(f.height - 1 - y));
+    for (std::uint32_t x = 0; x < f.width; ++x) {
+      std::uint8_t* out = &f.rgba[(static_cast<std::size_t>(y) * f.width + x) * 4];
+      out[0] = row[x * 4 + FI_RGBA_RED];
+      out[1] = row[x * 4 + FI_RGBA_GREEN];
+      out[2] = row[x * 4 + FI_RGBA_BLUE];
+      out[3] = 255;
+    }
+  }
+  FreeImage_Unload(image);
+  return f;
+}
+
+// Mean brightness (0..255) of a rectangle given in fractions of the frame.
+double MeanBrightness(const Frame& f, double x0, double y0, double x1, double y1);
+
+// The brightest of a 20 x 20 grid of cells: where the corridor ends in fog.
+double BrightestCell(const Frame& f) {
+  double best = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x)
+      best = std::max(best, MeanBrightness(f, x / 20.0, y / 20.0, (x + 1) / 20.0, (y + 1) / 20.0));
+  return best;
+}
+
+double MeanBrightness(const Frame& f, double x0, double y0, double x1, double y1) {
+  double sum = 0;
+  int n = 0;
+  for (auto y = static_cast<std::uint32_t>(y0 * f.height); y < static_cast<std::uint32_t>(y1 * f.height); ++y)
+    for (auto x = static_cast<std::uint32_t>(x0 * f.width); x < static_cast<std::uint32_t>(x1 * f.width); ++x) {
+      const std::uint8_t* p = &f.rgba[(static_cast<std::size_t>(y) * f.width + x) * 4];
+      sum += (p[0] + p[1] + p[2]) / 3.0;
+      ++n;
+    }
+  return n ? sum / n : 0;
+}
+
+class CorridorFrames : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
+  static void TearDownTestSuite() { SDL_Quit(); }
+  void TearDown() override {
+    saver::engine::StopRenderer();
+    if (window_.sdl) SDL_DestroyWindow(window_.sdl);
+  }
+
+  // Runs the scene from its start in 40 ms steps and grabs a frame at each
+  // of the given seconds.
+  std::vector<Frame> Capture(const std::vector<int>& seconds, int width, int height,
+                             const std::string& prefix = "corridor",
+                             const std::function<void(saver::world::CorridorScene&, int)>& pose = {}) {
+    std::vector<Frame> frames;
+    window_.sdl = SDL_CreateWindow("corridor", 0, 0, width, height, SDL_WINDOW_OPENGL);
+    EXPECT_NE(window_.sdl, nullptr) << SDL_GetError();
+    if (!window_.sdl) return frames;
+    window_.width = width;
+    window_.height = height;
+    settings_.RType = 2;
+    settings_.ShowTime = 0;
+    settings_.ShowFPS = 0;
+    platform::system::SetFixedRandomSeed(1);
+    saver::engine::RendererOptions options;
+    options.render_width = static_cast<std::uint32_t>(width);
+    options.render_height = static_cast<std::uint32_t>(height);
+    EXPECT_EQ(saver::engine::StartRenderer(window_, settings_, options,
+                                           saver::world::MakeSceneHooks(settings_)),
+              0);
+    gfx::Device* device = saver::engine::GetDevice();
+    if (!device) return frames;
+    int step = 0;
+    for (int second : seconds) {
+      for (; step < second * 25; ++step) saver::world::SceneUpdate(device, 0.4f);
+      if (pose) {
+        pose(saver::world::Scene(), second);
+        saver::world::SceneUpdate(device, 0.0f);
+      }
+      EXPECT_EQ(saver::engine::BeginFrame(), 0);
+      saver::world::SceneRender(device);
+      saver::world::SceneRedrawCodeTexture(device);
+      EXPECT_EQ(saver::engine::EndFrame(), 0);
+      Frame f;
+      EXPECT_EQ(saver::engine::ReadFrame(&f.rgba, &f.width, &f.height), 0);
+      EXPECT_TRUE(SavePng(f, OutputPath(prefix + "-" + std::to_string(second) + "s.png")));
+      frames.push_back(std::move(f));
+    }
+    return frames;
+  }
+
+  platform::scrnsave::SaverWindow window_;
+  saver::SaverSettings settings_;
+};
+
+TEST_F(CorridorFrames, BrightCorridorMatchesTheReferencePictures) {
+  const std::vector<int> seconds = {2, 10, 30};
+  const auto frames = Capture(seconds, 800, 600);
+  ASSERT_EQ(frames.size(), seconds.size());
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const Frame& f = frames[i];
+    SCOPED_TRACE(seconds[i]);
+    ASSERT_EQ(f.width, 800u);
+    ASSERT_EQ(f.height, 600u);
+    // A bright corridor: light overall, the far end in white fog.
+    EXPECT_GT(MeanBrightness(f, 0, 0, 1, 1), 110.0);
+    EXPECT_GT(BrightestCell(f), 235.0);
+
+    const std::string name = "corridor-" + std::to_string(seconds[i]) + "s.png";
+    const Frame reference = LoadPng(ReferencePath(name));
+    if (reference.rgba.empty()) continue;  // no reference kept for this time
+    if (std::getenv("WORLD_UPDATE_REFERENCES")) {  // after a deliberate change of the picture
+      EXPECT_TRUE(SavePng(f, ReferencePath(name)));
+      continue;
+    }
+    ASSERT_EQ(reference.width, f.width);
+    ASSERT_EQ(reference.height, f.height);
+    // Software rendering is deterministic; allow small differences between
+    // Mesa versions but not a changed picture.
+    double total = 0;
+    std::size_t differing = 0;
+    for (std::size_t p = 0; p < f.rgba.size(); p += 4) {
+      int d = 0;
+      for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(f.rgba[p + c] - reference.rgba[p + c]));
+      total += d;
+      differing += d > 24;
+    }
+    const double pixels = f.rgba.size() / 4.0;
+    EXPECT_LT(total / pixels, 3.0) << name;
+    EXPECT_LT(differing / pixels, 0.02) << name;
+  }
+}
+
+TEST_F(CorridorFrames, EndWallStartWallAndASwingingDoor) {
+  using saver::world::CorridorScene;
+  // "Seconds" here only name the poses: 1 the end wall with a door half
+  // open on the right, 2 the start wall, 3 a door open wide on the left.
+  const auto frames = Capture({1, 2, 3}, 400, 300, "corridor-pose", [](CorridorScene& s, int pose) {
+    s.state = 0;
+    s.walk_timer = 100.0f;
+    s.look_at_mode = false;
+    s.free_yaw = {pose == 2 ? 180.0f : 0.0f, 0, 0, 100.0f};
+    s.free_pitch = {0, 0, 0, 100.0f};
+    s.free_roll = {0, 0, 0, 100.0f};
+    const int segment = pose == 2 ? 2 : 16;
+    s.position = {saver::world::SegmentCentre(s, segment), s.eye_height, 0.0f};
+    s.world_segment = segment + 1;
+    s.phase = pose == 2 ? 0 : 1;
+    s.door_angle = pose == 1 ? 45.0f : 90.0f;
+    s.look_target = {s.position.x + 10.0f, s.eye_height, pose == 1 ? -s.half_width : s.half_width};
+  });
+  ASSERT_EQ(frames.size(), 3u);
+  for (const Frame& f : frames) EXPECT_GT(MeanBrightness(f, 0, 0, 1, 1), 90.0);
+  // Looking at the closed ends the far middle is the end wall, not fog.
+  EXPECT_LT(MeanBrightness(frames[0], 0.47, 0.45, 0.53, 0.55), 245.0);
+}
+
+}  // namespace
