@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cctype>
 #include <cstring>
+#include <ctime>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -55,6 +56,30 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(written);
   }
   return true;
+}
+
+constexpr const char* kTempPrefix = ".configuration.xml.";
+constexpr int kStaleTempSeconds = 3600;
+
+// A save that was killed leaves its temporary file behind. Removes those
+// older than an hour; younger ones may belong to a save running right now in
+// another manager process.
+void RemoveStaleTemporaryFiles(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> stale;
+  time_t now = time(nullptr);
+  while (dirent* item = readdir(dir)) {
+    std::string_view name = item->d_name;
+    if (!name.starts_with(kTempPrefix) || name.size() != std::strlen(kTempPrefix) + 6) continue;
+    struct stat info {};
+    std::string path = folder + std::string(name);
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && now - info.st_mtime > kStaleTempSeconds) {
+      stale.push_back(path);
+    }
+  }
+  closedir(dir);
+  for (const std::string& path : stale) unlink(path.c_str());
 }
 
 }  // namespace
@@ -232,7 +257,8 @@ bool ConfigurationDocument::Save(const std::string& install_path) {
 
   std::string folder = install_path + "XML/";
   std::string target = folder + "configuration.xml";
-  std::string temp = folder + ".configuration.xml.XXXXXX";
+  RemoveStaleTemporaryFiles(folder);
+  std::string temp = folder + kTempPrefix + "XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) {
     lastError = ErrnoText("Cannot create a temporary file in " + folder);

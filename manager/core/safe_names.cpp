@@ -14,6 +14,17 @@ void ReportUnsafe(const TiXmlElement& entry, const char* attribute, const std::s
                Attribute(entry, "ident").c_str(), attribute, value.c_str());
 }
 
+// folder + the attribute's file name, or nullopt when the name could leave
+// the folder.
+std::optional<std::string> PathInFolder(const TiXmlElement& entry, const char* attribute, const std::string& folder) {
+  std::string name = Attribute(entry, attribute);
+  if (!IsPlainFileName(name)) {
+    ReportUnsafe(entry, attribute, name);
+    return std::nullopt;
+  }
+  return folder + name;
+}
+
 }  // namespace
 
 bool IsPlainFileName(std::string_view name) {
@@ -33,21 +44,11 @@ bool IsPlainIdent(std::string_view ident) {
 }
 
 std::optional<std::string> ProgramPathOf(const TiXmlElement& entry, const std::string& system_dir) {
-  std::string name = Attribute(entry, "filename");
-  if (!IsPlainFileName(name)) {
-    ReportUnsafe(entry, "filename", name);
-    return std::nullopt;
-  }
-  return system_dir + "/" + name;
+  return PathInFolder(entry, "filename", system_dir + "/");
 }
 
 std::optional<std::string> ScreenshotPathOf(const TiXmlElement& entry, const std::string& install_path) {
-  std::string name = Attribute(entry, "screenshot_filename");
-  if (!IsPlainFileName(name)) {
-    ReportUnsafe(entry, "screenshot_filename", name);
-    return std::nullopt;
-  }
-  return install_path + "Screenshots/" + name;
+  return PathInFolder(entry, "screenshot_filename", install_path + "Screenshots/");
 }
 
 }  // namespace manager

@@ -255,6 +255,22 @@ TEST_F(ConfigurationDocumentTest, FailedSaveLeavesTheOldFileAndSaysWhy) {
   EXPECT_THAT(ReadConfig(), testing::HasSubstr(std::string(100000, 'x')));
 }
 
+TEST_F(ConfigurationDocumentTest, SaveClearsOldLeftoversOfKilledSaves) {
+  Install({"a"});
+  WriteConfig(ConfigXml(EntryXml("a", "1"), "a"));
+  const std::string old_leftover = install_ + "XML/.configuration.xml.AbC123";
+  const std::string recent = install_ + "XML/.configuration.xml.XyZ789";  // maybe another save in progress
+  WriteText(old_leftover, "<Configuration");
+  WriteText(recent, "<Configuration");
+  auto two_hours_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+  std::filesystem::last_write_time(old_leftover, two_hours_ago);
+  ConfigurationDocument document;
+  ASSERT_TRUE(LoadAndValidate(document));
+  ASSERT_TRUE(document.Save(install_));
+  EXPECT_FALSE(std::filesystem::exists(old_leftover));
+  EXPECT_TRUE(std::filesystem::exists(recent));
+}
+
 TEST_F(ConfigurationDocumentTest, SaveIntoMissingFolderFails) {
   ConfigurationDocument document;
   EXPECT_FALSE(document.Save(root_ + "/nowhere/"));
