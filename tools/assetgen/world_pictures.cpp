@@ -730,19 +730,40 @@ Image ForestLake() {
 Image NightCity() {
   Canvas c(static_cast<int>(W), static_cast<int>(H));
   Rng rng(1247);
-  Sky(c, 420, {Rgb(5, 8, 24), Rgb(20, 30, 70), Rgb(70, 60, 100)});
-  for (int i = 0; i < 200; ++i) c.Ellipse(rng.Range(0, 800), rng.Range(0, 300), 0.8, 0.8, Rgb(255, 255, 240), rng.Range(0.3, 1));
-  c.Ellipse(640, 90, 28, 28, Rgb(250, 248, 230));
-  c.Glow(640, 90, 90, Rgb(200, 210, 255), 0.3);
-  for (int layer = 0; layer < 2; ++layer)
+  const double water = 470;
+  Sky(c, water, {Rgb(4, 6, 20), Rgb(16, 24, 60), Rgb(60, 50, 90), Rgb(120, 80, 90)});
+  for (int i = 0; i < 260; ++i) {
+    const double r = rng.Range(0.5, 1.2);
+    c.Ellipse(rng.Range(0, 800), rng.Range(0, 320), r, r, Rgb(255, 255, 240), rng.Range(0.2, 1));
+  }
+  c.Glow(640, 90, 110, Rgb(190, 200, 255), 0.25);
+  c.Ellipse(640, 90, 26, 26, [](double x, double y) {
+    return Mix(Rgb(250, 248, 232), Rgb(214, 212, 200), Fbm(x / 6, y / 6, 271, 3) * 0.6);
+  });
+  c.Glow(400, water, 420, Rgb(255, 150, 80), 0.22);  // the city's glow on the haze
+  for (int layer = 0; layer < 3; ++layer)
     for (double x = -20; x < 820;) {
-      const double w = rng.Range(40, 90), h = rng.Range(100, 300) * (layer ? 0.7 : 1);
-      const Colour body = layer ? Rgb(24, 26, 40) : Rgb(14, 16, 28);
-      c.Rect(x, 440 - h, x + w, 470, body);
-      Windows(c, x, 440 - h, x + w, 470, 5, 7, 5, 7, Rgb(30, 34, 50), Rgb(255, 220, 140), 0.35, rng);
-      x += w + rng.Range(-5, 10);
+      const double w = rng.Range(36, 90) * (layer == 0 ? 0.7 : 1.0);
+      const double h = rng.Range(80, 300) * (layer == 0 ? 1.1 : layer == 1 ? 0.8 : 0.5);
+      const Colour body = layer == 0 ? Rgb(26, 28, 46) : layer == 1 ? Rgb(18, 20, 34) : Rgb(10, 12, 22);
+      const double base = water + 2;
+      c.Rect(x, base - h, x + w, base, body);
+      if (rng.Chance(0.3)) {  // a stepped top
+        c.Rect(x + w * 0.2, base - h - 20, x + w * 0.8, base - h, body);
+        if (rng.Chance(0.6)) {
+          c.Line({x + w / 2, base - h - 20}, {x + w / 2, base - h - 50}, 2, body);
+          c.Glow(x + w / 2, base - h - 50, 6, Rgb(255, 60, 50), 0.9);
+        }
+      }
+      Windows(c, x, base - h, x + w, base, 5, 7, 5, 7, Scale(body, 1.4),
+              Mix(Rgb(255, 214, 130), Rgb(220, 236, 255), rng.Unit() * 0.5), 0.3 + layer * 0.1, rng);
+      x += w + rng.Range(-6, 8);
     }
-  Reflect(c, 470, H, Rgb(10, 14, 30), 0.35, 37);
+  // Embankment lights.
+  c.Rect(0, water - 2, W, water + 3, Rgb(30, 28, 36));
+  for (double x = 10; x < 800; x += 36) c.Glow(x, water - 4, 10, Rgb(255, 200, 120), 0.9);
+  Reflect(c, water + 3, H, Rgb(10, 14, 30), 0.3, 37);
+  Grain(c, 0.012, 19);
   return c.Finish();
 }
 
