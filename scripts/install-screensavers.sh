@@ -81,11 +81,22 @@ run_capture=("$system_dir/corridor-saver" --capture "$capture" --size 152x112 --
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null && [ -x "$top/tests/support/with-xvfb.sh" ]; then
   run_capture=("$top/tests/support/with-xvfb.sh" "${run_capture[@]}")
 fi
-if timeout 60 "${run_capture[@]}" >"$capture/log" 2>&1 && [ -s "$capture/frame-0000.png" ]; then
+# The picture is taken with the saver's default look but without the clock
+# and frame counter, from a scratch registry so the user's settings are
+# neither read nor touched.
+capture_registry=$capture/registry.sqlite
+for value in ShowTime ShowFPS; do
+  SCREENSAVER_REGISTRY=$capture_registry "$reg_bin" add "$saver_key" --value $value --type dword --data 1
+done
+# A frame of one flat colour (a saver that does not draw its scene yet)
+# compresses to a few hundred bytes; a real 152x112 frame to kilobytes.
+min_picture_bytes=1024
+if SCREENSAVER_REGISTRY=$capture_registry timeout 60 "${run_capture[@]}" >"$capture/log" 2>&1 &&
+  [ -s "$capture/frame-0000.png" ] && [ "$(stat -c %s "$capture/frame-0000.png")" -ge $min_picture_bytes ]; then
   screenshot=$ident.png
   cp "$capture/frame-0000.png" "$install_dir/Screenshots/$screenshot"
 elif [ -f "$install_dir/Screenshots/default.jpg" ]; then
-  echo "install-screensavers: corridor-saver --capture did not give a picture; using the default screenshot" >&2
+  echo "install-screensavers: corridor-saver --capture gave no usable picture; using the default screenshot" >&2
   screenshot=$ident.jpg
   cp "$install_dir/Screenshots/default.jpg" "$install_dir/Screenshots/$screenshot"
 else

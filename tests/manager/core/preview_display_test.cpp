@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "manager/core/dib_image.h"
@@ -188,20 +189,32 @@ TEST_F(ManagerDisplayTest, RunModeShowsTheRealCorridorSaverUntilAKey) {
   sys::Process manager = StartManager(system_dir + "/saver-manager", {"/s"});
   ASSERT_TRUE(manager.valid());
 
-  bool full_screen = false;
+  Window full_screen = 0;
   for (auto until = Clock::now() + std::chrono::seconds(30); Clock::now() < until && !full_screen;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     for (Window w : MappedTopLevels(display_)) {
       if (std::find(before.begin(), before.end(), w) != before.end()) continue;
       XWindowAttributes a{};
       XGetWindowAttributes(display_, w, &a);
-      full_screen = full_screen || (a.x == 0 && a.y == 0 && a.width == screen_width && a.height == screen_height);
+      if (a.x == 0 && a.y == 0 && a.width == screen_width && a.height == screen_height) full_screen = w;
     }
     ASSERT_TRUE(sys::IsProcessRunning(manager)) << "manager ended early: " << Stderr();
   }
-  ASSERT_TRUE(full_screen) << "no full-screen window appeared";
-  std::this_thread::sleep_for(std::chrono::seconds(2));  // let it run a little
+  ASSERT_NE(full_screen, 0u) << "no full-screen window appeared";
+  std::this_thread::sleep_for(std::chrono::seconds(3));  // let it run a little
   ASSERT_TRUE(sys::IsProcessRunning(manager));
+
+  // What the screen shows now: the saver has drawn something.
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), 0, 0, screen_width, screen_height, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  std::string png = std::string(TEST_OUTPUT_DIR) + "/manager-run-corridor.png";
+  EXPECT_TRUE(WritePng(png, image));
+  std::set<unsigned long> colours;
+  for (int y = 0; y < screen_height; y += 8) {
+    for (int x = 0; x < screen_width; x += 8) colours.insert(XGetPixel(image, x, y) & 0xFFFFFF);
+  }
+  XDestroyImage(image);
+  EXPECT_GT(colours.size(), 1u) << "nothing drawn; see " << png;
 
   ASSERT_EQ(std::system("xdotool key space"), 0);
   std::optional<int> status = WaitAtMost(manager, std::chrono::seconds(15));
