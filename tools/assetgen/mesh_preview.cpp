@@ -8,6 +8,11 @@ namespace assetgen {
 
 Image PreviewMesh(const Mesh& mesh, double yaw, double pitch, int size,
                   const std::vector<Colour>& group_colours) {
+  return PreviewMesh(mesh, yaw, pitch, size, group_colours, {});
+}
+
+Image PreviewMesh(const Mesh& mesh, double yaw, double pitch, int size,
+                  const std::vector<Colour>& group_colours, const std::vector<const Image*>& textures) {
   constexpr int kScale = 2;
   const int n = size * kScale;
   const double cy = std::cos(yaw * M_PI / 180), sy = std::sin(yaw * M_PI / 180);
@@ -41,7 +46,8 @@ Image PreviewMesh(const Mesh& mesh, double yaw, double pitch, int size,
     if (normal.z < 0) continue;  // facing away: culled like the renderer
     const int g = mesh.TriangleGroup(i);
     const Colour base = group_colours[std::min(static_cast<std::size_t>(g), group_colours.size() - 1)];
-    const Colour col = Scale(base, 0.35 + 0.65 * std::max(0.0, Dot(normal, light)));
+    const double shade = 0.35 + 0.65 * std::max(0.0, Dot(normal, light));
+    const Image* tex = static_cast<std::size_t>(g) < textures.size() ? textures[static_cast<std::size_t>(g)] : nullptr;
     double sx[3], sy2[3];
     for (int j = 0; j < 3; ++j) {
       sx[j] = ox + k * p[j].x;
@@ -64,7 +70,16 @@ Image PreviewMesh(const Mesh& mesh, double yaw, double pitch, int size,
         const std::size_t idx = static_cast<std::size_t>(y) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x);
         if (z >= depth[idx]) continue;
         depth[idx] = z;
-        img.Set(x, y, col);
+        Colour col = base;
+        if (tex) {
+          // s/t wrap like a repeating texture; t = 0 is the picture's top row.
+          double s = w0 * corners[0].uv.s + w1 * corners[1].uv.s + w2 * corners[2].uv.s;
+          double t = w0 * corners[0].uv.t + w1 * corners[1].uv.t + w2 * corners[2].uv.t;
+          s -= std::floor(s);
+          t -= std::floor(t);
+          col = tex->At(static_cast<int>(s * tex->width()), static_cast<int>(t * tex->height()));
+        }
+        img.Set(x, y, Scale(col, shade));
       }
   }
   return img.Downsample(kScale);

@@ -12,5 +12,9 @@ namespace assetgen {
 // per group (the last one repeats).
 Image PreviewMesh(const Mesh& mesh, double yaw, double pitch, int size,
                   const std::vector<Colour>& group_colours);
+// The same with a texture per group (null: the group's plain colour),
+// sampled at each pixel's s/t so the mapping can be checked by eye.
+Image PreviewMesh(const Mesh& mesh, double yaw, double pitch, int size,
+                  const std::vector<Colour>& group_colours, const std::vector<const Image*>& textures);
 
 }  // namespace assetgen

@@ -197,14 +197,26 @@ void MakeSaverMeshes(Content& out) {
   WriteMesh(out, "meshes/door-leaf-coded-back.ms3d", DoorLeaf(true));
   WriteMesh(out, "meshes/agent.ms3d", Agent());
 
-  // Previews for the contact sheet (not resources).
-  const std::vector<Colour> agent_colours = {Rgb(150, 150, 160), Rgb(226, 186, 160), Rgb(60, 64, 76)};
-  out.AddPreview("preview/agent front", PreviewMesh(Agent(), -20, -5, 200, agent_colours));
-  out.AddPreview("preview/agent side", PreviewMesh(Agent(), 90, -5, 200, agent_colours));
-  out.AddPreview("preview/agent from behind", PreviewMesh(Agent(), 215, 10, 200, agent_colours));
-  out.AddPreview("preview/wall panel", PreviewMesh(WallPanel(4.3, 8.5, ""), 25, 10, 200, {Rgb(230, 226, 214)}));
-  out.AddPreview("preview/door surround", PreviewMesh(DoorSurround(), 25, 10, 200, {Rgb(240, 240, 236)}));
-  out.AddPreview("preview/door leaf", PreviewMesh(DoorLeaf(false), 35, 10, 200, {Rgb(196, 150, 100), Rgb(200, 200, 210)}));
+  // Textured previews for the contact sheet (not resources), to check the
+  // shapes and the texture mapping by eye.
+  auto texture = [&](const std::string& name) -> const Image* {
+    for (const auto& [file, img] : out.pictures())
+      if (file == "textures/" + name) return &img;
+    return nullptr;
+  };
+  const std::vector<Colour> grey = {Rgb(200, 200, 200)};
+  const std::vector<const Image*> agent_tex = {texture("agent-weapon.jpg"), texture("agent-face.jpg"),
+                                               texture("agent-body.jpg")};
+  const Mesh agent = Agent();
+  std::vector<std::pair<std::string, Image>> previews;
+  previews.emplace_back("preview/agent front", PreviewMesh(agent, -20, -5, 200, grey, agent_tex));
+  previews.emplace_back("preview/agent side", PreviewMesh(agent, 90, -5, 200, grey, agent_tex));
+  previews.emplace_back("preview/agent from behind", PreviewMesh(agent, 215, 10, 200, grey, agent_tex));
+  previews.emplace_back("preview/wall panel", PreviewMesh(WallPanel(4.3, 8.5, ""), 25, 10, 200, grey, {texture("wall.jpg")}));
+  previews.emplace_back("preview/door surround", PreviewMesh(DoorSurround(), 25, 10, 200, grey, {texture("door-surround.jpg")}));
+  previews.emplace_back("preview/door leaf",
+                        PreviewMesh(DoorLeaf(false), 35, 10, 200, grey, {texture("door.jpg"), texture("strip.jpg")}));
+  for (const auto& [name, img] : previews) out.AddPreview(name, img);
 }
 
 }  // namespace assetgen
