@@ -80,32 +80,36 @@ Image GlyphFontSheet(Fonts& fonts) {
 }
 
 // Dense green glyph code on black: columns of falling characters with a
-// bright head and a fading tail.
+// bright head and a fading tail. The grid divides the picture exactly and
+// the streams wrap around, so the picture repeats without a seam (the
+// coded world scrolls it across the faces of its box).
 Image CodePicture(Fonts& fonts, std::uint64_t seed) {
   Rng rng(seed);
   Image img(256, 256);
-  const int cell_w = 10, cell_h = 13;
-  const int cols = 256 / cell_w + 1, rows = 256 / cell_h + 1;
+  constexpr int cols = 25, rows = 20;
+  const double cell_w = 256.0 / cols, cell_h = 256.0 / rows;
   static const char kChars[] = "0123456789ABCDEFGHJKLMNPQRSTUVWXYZ*+=<>:;#$%&@";
   for (int c = 0; c < cols; ++c) {
-    int row = -rng.Below(rows);
-    while (row < rows) {
-      const int len = 6 + rng.Below(16);
-      const int gap = 1 + rng.Below(6);
-      for (int k = 0; k < len; ++k) {
-        const int r = row + k;
-        if (r < 0 || r >= rows) continue;
+    int row = rng.Below(rows);
+    int covered = 0;
+    while (covered < rows) {
+      const int len = 6 + rng.Below(12);
+      const int gap = 1 + rng.Below(5);
+      for (int k = 0; k < len && covered + k < rows; ++k) {
+        const int r = (row + k) % rows;
         const bool head = k == len - 1;
         const double fade = static_cast<double>(k + 1) / len;
         const Colour col = head ? Colour{0.75, 1.0, 0.82}
                                 : Colour{0.08 * fade, 0.25 + 0.7 * fade, 0.12 * fade};
         const char ch = kChars[rng.Below(static_cast<int>(sizeof kChars) - 1)];
         const GlyphCoverage g = fonts.Glyph(Face::kMonoBold, 12, static_cast<unsigned char>(ch));
-        StampGlyph(img, g, c * cell_w + (cell_w - g.width) / 2, r * cell_h + 11 - g.top, col,
-                   0.6 + 0.4 * fade, true);
-        if (head) AddGlow(img, c * cell_w + 5, r * cell_h + 6, 9, {0.2, 0.8, 0.35}, 0.25);
+        const int x = static_cast<int>(c * cell_w + (cell_w - g.width) / 2);
+        const int y = static_cast<int>(r * cell_h + 11 - g.top);
+        StampGlyph(img, g, x, y, col, 0.6 + 0.4 * fade, true);
+        if (head) AddGlow(img, c * cell_w + cell_w / 2, r * cell_h + cell_h / 2, 9, {0.2, 0.8, 0.35}, 0.25);
       }
-      row += len + gap;
+      covered += len + gap;
+      row = (row + len + gap) % rows;
     }
   }
   img.Clamp();
