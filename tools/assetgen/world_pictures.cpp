@@ -797,6 +797,29 @@ Image Desert() {
       return Mix(Mix(Scale(col, 0.78), col, lit), Scale(col, 0.9), ripple * 0.25);
     });
   }
+  // A caravan crossing the second dune, in silhouette against the light.
+  Rng rng(1248);
+  for (int k = 0; k < 5; ++k) {
+    const double x = 300 + k * 34, y = 392 + k * 1.5;
+    const Colour dark = Rgb(90, 60, 44);
+    c.Ellipse(x, y - 14, 11, 6, dark);                              // body
+    c.Ellipse(x - 1, y - 20, 5, 4, dark);                           // hump
+    c.Line({x + 9, y - 16}, {x + 15, y - 27}, 3, dark);             // neck
+    c.Ellipse(x + 17, y - 28, 4, 2.2, dark);                        // head
+    for (double lx : {-7.0, -3.0, 4.0, 8.0}) c.Line({x + lx, y - 10}, {x + lx + rng.Range(-1.5, 1.5), y}, 1.6, dark);
+    if (k % 2 == 0) {
+      c.Line({x - 16, y - 2}, {x - 16, y - 14}, 2, dark);           // a walker
+      c.Ellipse(x - 16, y - 16, 2.2, 2.2, dark);
+    }
+  }
+  // Low scrub in the foreground.
+  for (int i = 0; i < 14; ++i) {
+    const double x = rng.Range(0, 800), y = rng.Range(530, 595), r = rng.Range(5, 12);
+    c.Ellipse(x + r * 0.6, y + 2, r * 1.4, r * 0.35, Rgb(170, 120, 80), 0.5);
+    for (int b = 0; b < 6; ++b)
+      c.Ellipse(x + rng.Range(-r, r), y - rng.Range(0, r * 0.8), r * 0.45, r * 0.4,
+                Mix(Rgb(110, 110, 60), Rgb(150, 140, 80), rng.Unit()));
+  }
   Grain(c, 0.015, 17);
   Vignette(c, 0.25);
   return c.Finish();
