@@ -101,7 +101,9 @@ double MeanBrightness(const Frame& f, double x0, double y0, double x1, double y1
 class CorridorFrames : public testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
-  static void TearDownTestSuite() { SDL_Quit(); }
+  // No SDL_Quit: the GL driver stays loaded until exit, so leak reports
+  // inside it keep their library names and the suppressions match.
+  static void TearDownTestSuite() {}
   void TearDown() override {
     saver::engine::StopRenderer();
     if (window_.sdl) SDL_DestroyWindow(window_.sdl);
