@@ -137,13 +137,17 @@ Image UpdateIcon() {
   IconCanvas c(32);
   c.Circle(16, 16, 13, Vert(3, 29, Rgb(90, 190, 240), Rgb(20, 90, 170)));
   // Meridians and parallels of a globe.
-  for (double y : {10.0, 16.0, 22.0}) c.Rect(5, y - 0.5, 27, y + 0.5, Rgb(200, 240, 255));
-  c.Rect(15.5, 3.5, 16.5, 28.5, Rgb(200, 240, 255));
-  c.Poly(EllipsePoints(16, 16, 6, 12.5), Rgb(60, 160, 220));
-  c.Poly(EllipsePoints(16, 16, 5, 11.5), Rgb(40, 120, 200));
-  // A green arrow turning round.
-  c.Line({20, 26}, {28, 22}, 3, Rgb(90, 220, 90));
-  c.Poly({{26, 17}, {31, 23}, {24, 25}}, Rgb(90, 220, 90));
+  // A meridian ring, the central meridian and three parallels.
+  c.Poly(EllipsePoints(16, 16, 6.5, 12.6), Rgb(200, 240, 255));
+  c.Poly(EllipsePoints(16, 16, 5.3, 11.6), Vert(4, 28, Rgb(80, 175, 235), Rgb(30, 100, 185)));
+  c.Rect(15.4, 3.2, 16.6, 28.8, Rgb(200, 240, 255));
+  c.Rect(4.5, 9.4, 27.5, 10.6, Rgb(200, 240, 255));
+  c.Rect(3.2, 15.4, 28.8, 16.6, Rgb(200, 240, 255));
+  c.Rect(4.5, 21.4, 27.5, 22.6, Rgb(200, 240, 255));
+  // A green badge with a download arrow.
+  c.Circle(24, 24, 7.5, Vert(16, 31, Rgb(120, 220, 110), Rgb(40, 150, 60)));
+  c.Rect(22.7, 19, 25.3, 24.5, Rgb(255, 255, 255));
+  c.Poly({{19.8, 24}, {28.2, 24}, {24, 28.6}}, Rgb(255, 255, 255));
   return c.Finish();
 }
 
