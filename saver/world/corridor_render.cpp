@@ -195,8 +195,9 @@ DoorPlacement SideDoorPlacement(const CorridorScene& scene, int segment, int sid
   DoorPlacement p;
   p.centre = {SegmentCentre(scene, segment) + d - d * std::cos(a), kDoorCentreY,
               static_cast<float>(side) * (scene.half_width + d * std::sin(a))};
-  // The -z leaf is turned round to face the corridor; both swing outwards.
-  p.yaw = side > 0 ? angle : 180.0f - angle;
+  // Both leaves keep their handle (local -x) away from the hinge and turn
+  // outwards: +a on the +z wall, -a on the -z wall.
+  p.yaw = static_cast<float>(side) * angle;
   return p;
 }
 

@@ -88,9 +88,9 @@ TEST(DoorSwing, TurnsAboutTheHingeAtThePlusXEdgeAwayFromTheCorridor) {
                                   platform::gfx::TranslationMatrix(door.centre.x, door.centre.y, door.centre.z));
       const Vector3 a = platform::gfx::TransformCoord({4.2f, 0, 0}, m);
       const Vector3 b = platform::gfx::TransformCoord({-4.2f, 0, 0}, m);
-      // The -z leaf is turned round, so its hinge is the other local edge.
-      const Vector3& hinge = side > 0 ? a : b;
-      const Vector3& free_edge = side > 0 ? b : a;
+      // The hinge is the leaf's +x edge on both walls (its handle is at -x).
+      const Vector3& hinge = a;
+      const Vector3& free_edge = b;
       EXPECT_NEAR(hinge.x, hinge_x, 1e-3);
       EXPECT_NEAR(hinge.z, side * scene->half_width, 1e-3);
       // The free edge swings outwards, never into the corridor.
