@@ -9,6 +9,10 @@
 // vertices are never lit and never fogged. Fog is per vertex, linear in the
 // eye-space depth between FOGSTART and FOGEND (floats passed as their bits).
 // The back buffer has no alpha channel: destination alpha reads as 1.
+// Textures have no alpha either (alpha 1); an empty texture stage samples
+// opaque white, so untextured draws show their vertex colour. Specular
+// colours are accepted in vertices but not added (no lights exist to make
+// them). rhw is not used: pre-transformed quads are drawn flat.
 
 #include <array>
 #include <cstdint>
