@@ -1,6 +1,10 @@
 #include "manager/core/screensaver_process.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <optional>
 #include <thread>
@@ -33,6 +37,54 @@ sys::Process Start(const TiXmlElement& entry, const std::string& system_dir, boo
   return sys::StartProcess(options);
 }
 
+// The screensaver that Run mode waits for. When the desktop ends the manager
+// (SIGTERM from a screensaver daemon, SIGHUP, Ctrl+C), the screensaver it
+// started must end too instead of staying on the screen: the signal is passed
+// on, and the manager carries on when the child has gone, so the run is still
+// counted and saved.
+std::atomic<pid_t> waited_child{0};
+constexpr int kForwardedSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+void ForwardToChild(int signal_number) {
+  pid_t child = waited_child.load();
+  if (child > 0) kill(child, signal_number);
+}
+
+// Set up before the child starts, with the signals blocked until its pid is
+// known, so that a signal arriving in between is passed on too.
+class SignalForwarding {
+ public:
+  SignalForwarding() {
+    sigset_t forwarded;
+    sigemptyset(&forwarded);
+    for (int signal_number : kForwardedSignals) sigaddset(&forwarded, signal_number);
+    pthread_sigmask(SIG_BLOCK, &forwarded, &previous_mask_);
+    struct sigaction action {};
+    action.sa_handler = ForwardToChild;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < std::size(kForwardedSignals); ++i) {
+      sigaction(kForwardedSignals[i], &action, &previous_[i]);
+    }
+  }
+  // From now on signals go to the child (pending ones at once).
+  void Attach(pid_t child) {
+    waited_child.store(child);
+    pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
+  }
+  ~SignalForwarding() {
+    waited_child.store(0);
+    for (std::size_t i = 0; i < std::size(kForwardedSignals); ++i) sigaction(kForwardedSignals[i], &previous_[i], nullptr);
+    pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
+  }
+  SignalForwarding(const SignalForwarding&) = delete;
+  SignalForwarding& operator=(const SignalForwarding&) = delete;
+
+ private:
+  sigset_t previous_mask_{};
+  struct sigaction previous_[std::size(kForwardedSignals)] {};
+};
+
 std::string Upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
   return text;
@@ -54,11 +106,13 @@ int StartScreensaverProcess(const TiXmlElement& entry, const std::string& system
     }).detach();
     return 0;
   }
+  SignalForwarding forwarding;
   sys::Process process = Start(entry, system_dir, true);
   if (!process.valid()) {
     ShowCannotCreate();
     return -1;
   }
+  forwarding.Attach(process.pid);
   // Nothing to do meanwhile: input, passwords and closing are the
   // screensaver's business.
   sys::WaitForProcess(process, kPollMs, [] {});

@@ -18,7 +18,8 @@ enum class WaitStyle {
 
 // Starts the entry's program from the system directory with "-s" and the
 // system directory as working directory. Wait: returns when the program has
-// ended, checking once a second. InWorker: hands start and wait to a detached
+// ended, checking once a second; SIGTERM, SIGINT and SIGHUP sent to the
+// manager meanwhile are passed on to the screensaver. InWorker: hands start and wait to a detached
 // thread and returns 0 at once. Failure shows "Cannot create process"
 // ("Alert") and returns -1 (in the worker, the box is shown there).
 int StartScreensaverProcess(const TiXmlElement& entry, const std::string& system_dir, WaitStyle style);

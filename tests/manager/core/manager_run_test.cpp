@@ -114,6 +114,41 @@ TEST_F(ManagerRunTest, ManagerLivesAsLongAsTheScreensaver) {
   EXPECT_LT(lived, std::chrono::seconds(6));
 }
 
+TEST_F(ManagerRunTest, EndingTheManagerEndsTheScreensaverAndStillSaves) {
+  WriteConfig(ConfigXml(EntryXml("P", "1") + EntryXml("Q", "2"), "P"));
+  std::filesystem::remove(system_ + "/P");
+  InstallProgram("P", "#!/bin/sh\necho $$ > \"$RECORD_FILE\"\nexec sleep 60\n");
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    std::filesystem::remove(record_);
+    // The manager itself, not the shell that redirects its output.
+    sys::Process manager = sys::StartProcess({SAVER_MANAGER_PATH, {"/s"}, "", false});
+    std::string pid_text;
+    for (int i = 0; i < 500 && pid_text.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      pid_text = ReadText(record_);
+    }
+    ASSERT_FALSE(pid_text.empty()) << "the screensaver did not start";
+    pid_t saver = std::stoi(pid_text);
+    kill(manager.pid, signal_number);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sys::IsProcessRunning(manager) && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(sys::IsProcessRunning(manager)) << "the manager did not end";
+    EXPECT_EQ(sys::WaitForProcess(manager), 0);
+    bool saver_gone = kill(saver, 0) != 0;
+    if (!saver_gone) kill(saver, SIGKILL);
+    EXPECT_TRUE(saver_gone) << "the screensaver is still running";
+    manager::ConfigurationDocument saved;
+    saved.Load(install_);
+    ASSERT_TRUE(saved.Validate());
+    EXPECT_EQ(saved.CurrentIdent(), "Q");  // the run was counted
+    saved.SetCurrentIdent("P");
+    ASSERT_TRUE(saved.Save(install_));
+  }
+}
+
 TEST_F(ManagerRunTest, FailedStartIsReportedAndStillCounted) {
   WriteConfig(ConfigXml(EntryXml("P", "1") + EntryXml("Q", "2"), "P"));
   std::filesystem::remove(system_ + "/P");
