@@ -78,11 +78,11 @@ TEST_F(ManagerContent, IconsArePngsWithTransparentEdges) {
 }
 
 TEST_F(ManagerContent, InstallFolderPicturesDecode) {
-  struct Spec {
+  struct Case {
     const char* file;
     FREE_IMAGE_FORMAT format;
   };
-  for (const Spec& s : {Spec{"Img/tick.gif", FIF_GIF}, {"Img/new.jpg", FIF_JPEG},
+  for (const Case& s : {Case{"Img/tick.gif", FIF_GIF}, {"Img/new.jpg", FIF_JPEG},
                         {"Img/default.jpg", FIF_JPEG}, {"Screenshots/default.jpg", FIF_JPEG}}) {
     SCOPED_TRACE(s.file);
     const std::string bytes = ReadInstallFile(s.file);

@@ -80,14 +80,14 @@ const auto* const kFreeImage = ::testing::AddGlobalTestEnvironment(new FreeImage
 
 // ------------------------------------------------------------- pictures
 
-struct PictureSpec {
+struct PictureCase {
   const char* type;
   std::int64_t id;
   unsigned width, height, bpp;
   FREE_IMAGE_FORMAT format;
 };
 
-const PictureSpec kPictures[] = {
+const PictureCase kPictures[] = {
     {"TEXTURES", 380, 64, 64, 24, FIF_JPEG}, {"TEXTURES", 370, 64, 64, 24, FIF_JPEG},
     {"TEXTURES", 371, 64, 64, 24, FIF_JPEG}, {"TEXTURES", 372, 64, 64, 24, FIF_JPEG},
     {"TEXTURES", 373, 64, 64, 24, FIF_JPEG}, {"TEXTURES", 374, 64, 64, 24, FIF_JPEG},
@@ -108,14 +108,14 @@ const PictureSpec kPictures[] = {
 };
 
 TEST(SaverPictures, EachDecodesWithItsFormatAndSize) {
-  for (const auto& spec : kPictures) {
-    SCOPED_TRACE(std::string(spec.type) + " " + std::to_string(spec.id));
-    const Picture p = Decode(Resource(spec.type, spec.id));
+  for (const auto& want : kPictures) {
+    SCOPED_TRACE(std::string(want.type) + " " + std::to_string(want.id));
+    const Picture p = Decode(Resource(want.type, want.id));
     ASSERT_TRUE(p.ok());
-    EXPECT_EQ(p.format, spec.format);
-    EXPECT_EQ(p.width, spec.width);
-    EXPECT_EQ(p.height, spec.height);
-    EXPECT_EQ(p.bpp, spec.bpp);
+    EXPECT_EQ(p.format, want.format);
+    EXPECT_EQ(p.width, want.width);
+    EXPECT_EQ(p.height, want.height);
+    EXPECT_EQ(p.bpp, want.bpp);
   }
 }
 
@@ -300,16 +300,16 @@ bool CoveredInXy(const ms3d::Model& m, double x, double y) {
   return false;
 }
 
-struct PanelSpec {
+struct PanelCase {
   std::int64_t id;
   double opening_width, opening_height;
 };
 
 TEST(SaverModels, WallPanelsAfterFittingHaveTheSegmentLengthAndTheirOpening) {
-  for (const PanelSpec& spec : {PanelSpec{314, 8.6, 8.5}, {315, 8.6, 8.5}, {316, 8.6, 8.5},
+  for (const PanelCase& want : {PanelCase{314, 8.6, 8.5}, {315, 8.6, 8.5}, {316, 8.6, 8.5},
                                 {317, 8.6, 8.5}, {318, 8.4, 8.4}, {319, 8.4, 8.4}}) {
-    SCOPED_TRACE(spec.id);
-    ms3d::Model m = Model(spec.id);
+    SCOPED_TRACE(want.id);
+    ms3d::Model m = Model(want.id);
     ASSERT_EQ(m.groups.size(), 1u);
     EXPECT_EQ(m.material_count, 1);
     EXPECT_EQ(m.groups[0].material, 0);
@@ -318,7 +318,7 @@ TEST(SaverModels, WallPanelsAfterFittingHaveTheSegmentLengthAndTheirOpening) {
     EXPECT_NEAR(e.Size(0) / 2, 8.661, 0.001);  // segment half-length
     EXPECT_GT(e.Size(2), 0.1);
     EXPECT_LT(e.Size(2), 0.6);
-    const double bottom = -6, hw = spec.opening_width / 2, top = bottom + spec.opening_height;
+    const double bottom = -6, hw = want.opening_width / 2, top = bottom + want.opening_height;
     // Inside the opening nothing; just outside it, wall.
     EXPECT_FALSE(CoveredInXy(m, 0, bottom + 0.1));
     EXPECT_FALSE(CoveredInXy(m, hw - 0.05, bottom + 0.1));
@@ -487,12 +487,12 @@ class SaverSound : public ::testing::Test {
 };
 
 TEST_F(SaverSound, EffectsAreMonoPcmWavesOfTheirRateDepthAndLength) {
-  struct Spec {
+  struct Case {
     std::int64_t id;
     int rate, bits;
     double seconds;
   };
-  for (const Spec& s : {Spec{427, 8000, 8, 1.6}, {428, 22000, 8, 1.9}, {429, 22050, 16, 0.44}}) {
+  for (const Case& s : {Case{427, 8000, 8, 1.6}, {428, 22000, 8, 1.9}, {429, 22050, 16, 0.44}}) {
     SCOPED_TRACE(s.id);
     const Bytes bytes = Resource("SOUND", s.id);
     const WavInfo w = ParseWav(bytes);
