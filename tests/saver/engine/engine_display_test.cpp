@@ -210,4 +210,45 @@ TEST_F(EngineDisplayTest, RenderedFrameShowsLitFoggedModelAndClock) {
   EXPECT_EQ(StopRenderer(), 0);
 }
 
+TEST_F(EngineDisplayTest, ContentAgentDrawsWithItsTextures) {
+  Open(400, 400, 0);
+  RendererOptions options;
+  options.render_width = 400;
+  options.render_height = 400;
+  ASSERT_EQ(StartRenderer(window, saver::SaverSettings{}, options, {}), 0);
+  gfx::Device* device = GetDevice();
+  Model agent;
+  LoadModelResource(agent, 255);
+  ASSERT_EQ(agent.materials.size(), 3u);
+  const std::int64_t textures[3] = {417, 415, 416};  // weapon, face, body
+  for (int i = 0; i < 3; ++i) agent.materials[i].texture = *Textures().ByResource(textures[i]);
+  FitModelHeight(agent, 7.0f);
+  ScaleModel(agent, 1, 1, 0.85f);
+  AddModelRotation(agent, 0, -90, 0);
+
+  ASSERT_EQ(BeginFrame(), 0);
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW,
+                       gfx::LookAtLH({0, 0, -9}, {0, 0, 0}, {0, 1, 0}));
+  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, 0xFFFFFFFFu);
+  DrawModel(agent, device);
+  ASSERT_EQ(EndFrame(), 0);
+  std::vector<std::uint8_t> rgba;
+  std::uint32_t w = 0, h = 0;
+  ASSERT_EQ(ReadFrame(&rgba, &w, &h), 0);
+  const char* out_dir = std::getenv("TEST_BINARY_DIR");
+  SavePng(rgba, w, h, std::string(out_dir ? out_dir : ".") + "/engine-agent.png");
+  // The figure stands in the middle of the frame; the corners stay black.
+  int covered = 0;
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t x = 0; x < w; ++x) {
+      const Pixel p = At(rgba, w, static_cast<int>(x), static_cast<int>(y));
+      covered += p.r + p.g + p.b > 0;
+    }
+  EXPECT_GT(covered, 400 * 400 / 40);
+  const Pixel corner = At(rgba, w, 2, 2);
+  EXPECT_EQ(corner.r + corner.g + corner.b, 0);
+  for (auto& m : agent.materials) m.texture.reset();
+  EXPECT_EQ(StopRenderer(), 0);
+}
+
 }  // namespace
