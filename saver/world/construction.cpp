@@ -14,15 +14,18 @@ namespace {
 using platform::gfx::Vertex;
 
 // Two triangles over a rectangle in a plane of constant y, from (x0, z0) to
-// (x1, z1), texture coordinates from (0, 0) to (u, v).
+// (x1, z1), texture coordinates from (0, 0) to (u, v). A face's front is
+// the side from which its corners turn clockwise, as on the models: the
+// floor's is its top, the ceiling's its underside. The mirrored ceiling is
+// seen from above in the reflection pass, which culls the other way round,
+// so it keeps the ceiling's turn.
 std::array<Vertex, 6> HorizontalQuad(float x0, float x1, float y, float z0, float z1, float ny,
-                                     float u, float v) {
+                                     float u, float v, bool front_on_top) {
   const Vertex a{x0, y, z0, 0, ny, 0, 0, 0};
   const Vertex b{x0, y, z1, 0, ny, 0, 0, v};
   const Vertex c{x1, y, z0, 0, ny, 0, u, 0};
   const Vertex d{x1, y, z1, 0, ny, 0, u, v};
-  // Facing up (ny > 0) the triangles run a, b, c; facing down the other way.
-  if (ny > 0) return {a, b, c, c, b, d};
+  if (front_on_top) return {a, b, c, c, b, d};
   return {a, c, b, c, d, b};
 }
 
@@ -33,9 +36,9 @@ void BuildVertexTemplates(CorridorScene& scene) {
   const float w = scene.half_width;
   VertexTemplates& t = scene.templates;
   // The ceiling shows its texture once per segment, the floor repeats it.
-  t.ceiling = HorizontalQuad(-l, l, kWallHeight, -w, w, -1.0f, 1.0f, 1.0f);
-  t.ceiling_mirrored = HorizontalQuad(-l, l, -kWallHeight, -w, w, 1.0f, 1.0f, 1.0f);
-  t.floor = HorizontalQuad(-l, l, 0.0f, -w, w, 1.0f, 2.0f, 1.0f);
+  t.ceiling = HorizontalQuad(-l, l, kWallHeight, -w, w, -1.0f, 1.0f, 1.0f, false);
+  t.ceiling_mirrored = HorizontalQuad(-l, l, -kWallHeight, -w, w, 1.0f, 1.0f, 1.0f, false);
+  t.floor = HorizontalQuad(-l, l, 0.0f, -w, w, 1.0f, 2.0f, 1.0f, true);
   // Unit quad in strip order: bottom-left, top-left, bottom-right, top-right.
   t.billboard = {{{-0.5f, -0.5f, 0, 0, 0, -1, 0, 1},
                   {-0.5f, 0.5f, 0, 0, 0, -1, 0, 0},

@@ -133,6 +133,7 @@ void DrawSegments(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
 }
 
 void DrawLamps(CorridorScene& scene, gfx::Device* device) {
+  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
   device->SetRenderState(gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_FALSE);
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
   device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_SRCALPHA);
@@ -152,6 +153,11 @@ void DrawLamps(CorridorScene& scene, gfx::Device* device) {
 }
 
 void DrawPass(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
+  // Faces turn clockwise seen from their front; the reflection turns that
+  // round. Culling the backs halves the work on the two-sided wall panels
+  // and door leaves.
+  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE,
+                         pass.mirror ? gfx::D3DCULL_CW : gfx::D3DCULL_CCW);
   device->SetRenderState(gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_TRUE);
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 0);
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
@@ -171,6 +177,7 @@ void DrawPass(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
 // The floor over the reflection: added to it, so the mirrored corridor
 // shows through.
 void DrawFloor(CorridorScene& scene, gfx::Device* device) {
+  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_CCW);
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
   device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ONE);
@@ -220,7 +227,6 @@ std::array<gfx::Vertex, 4> Billboard(const CorridorScene& scene, const gfx::Matr
 
 void RenderPlainCorridor(CorridorScene& scene, gfx::Device* device) {
   if (!device) return;
-  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
   DrawPass(scene, device, {true, Grey(35), Grey(25)});
   DrawFloor(scene, device);
   DrawPass(scene, device, {false, Grey(250), Grey(255)});

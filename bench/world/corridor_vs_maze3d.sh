@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Frame rate and CPU use of the plain corridor against xscreensaver's maze3d
+# (a textured first-person maze walk, Debian package xscreensaver-gl), both
+# rendered by Mesa's software renderer under Xvfb at 800x600 and 1920x1080.
+#
+#   bench/world/corridor_vs_maze3d.sh [BUILD_DIR] [SECONDS]
+#
+# Each program runs alone for SECONDS (default 20) in its own Xvfb screen of
+# the frame's size; Mesa's HUD dumps one frame rate a second. Printed per
+# size: mean frames per second (first two seconds skipped as warm-up), CPU
+# use in percent of one core, and the corridor/maze3d ratio. A last run
+# measures the corridor's CPU use with its frame cap on (60 per second on
+# Xvfb, which has no vertical sync).
+#
+# With PROFILE=1 the uncapped 800x600 corridor also runs under perf and the
+# top entries of its profile are printed.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build/world}
+seconds=${2:-20}
+saver=$build/saver/corridor-saver
+saver_reg=$build/platform/registry/saver-reg
+maze3d=/usr/libexec/xscreensaver/maze3d
+
+for tool in "$saver" "$saver_reg"; do
+  [[ -x $tool ]] || { echo "missing $tool (build corridor-saver and saver-reg)" >&2; exit 1; }
+done
+[[ -x $maze3d ]] || { echo "missing $maze3d (apt-get install xscreensaver-gl)" >&2; exit 1; }
+command -v xvfb-run >/dev/null || { echo "missing xvfb-run" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A scratch registry: the plain look only, no overlay, no sound.
+export SCREENSAVER_REGISTRY=$work/registry.sqlite
+key='HKCU\Software\Microsoft\Screensavers\Lumora 3D ScreenSaver\Tarnel corridors'
+"$saver_reg" add "$key" --value RType --type dword --data 2
+for name in ShowTime ShowFPS Music SFX; do
+  "$saver_reg" add "$key" --value "$name" --type dword --data 1  # 1 = off, 2 = on
+done
+export SDL_AUDIODRIVER=dummy
+
+ticks=$(getconf CLK_TCK)
+
+# run NAME SIZE COMMAND... : runs the command alone under its own Xvfb for
+# $seconds, prints "fps cpu%" (mean HUD frame rate, CPU in % of one core).
+run() {
+  local name=$1 size=$2
+  shift 2
+  local dir=$work/$name-$size
+  mkdir -p "$dir/hud"
+  xvfb-run -a -s "-screen 0 ${size}x24" bash -c '
+    dir=$1; seconds=$2; ticks=$3; shift 3
+    GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=1 \
+      GALLIUM_HUD_DUMP_DIR=$dir/hud "$@" >"$dir/out.log" 2>&1 &
+    pid=$!
+    sleep "$seconds"
+    read -r -a stat < /proc/$pid/stat || true
+    kill -TERM $pid 2>/dev/null || true
+    wait $pid 2>/dev/null || true
+    # utime and stime (fields 14 and 15) in clock ticks, threads included.
+    echo $(( stat[13] + stat[14] )) > "$dir/cpu_ticks"
+  ' _ "$dir" "$seconds" "$ticks" "$@"
+  local fps
+  fps=$(awk 'NR > 2 { sum += $1; n++ } END { if (n) printf "%.1f", sum / n; else print "n/a" }' \
+        "$dir/hud/fps" 2>/dev/null || echo n/a)
+  local cpu
+  cpu=$(awk -v t="$(cat "$dir/cpu_ticks")" -v hz="$ticks" -v s="$seconds" \
+        'BEGIN { printf "%.0f", t / hz / s * 100 }')
+  echo "$fps $cpu"
+}
+
+printf '%-10s %-28s %10s %8s\n' size program fps cpu%
+for size in 800x600 1920x1080; do
+  read -r c_fps c_cpu < <(run corridor "$size" "$saver" /s --window "$size" --no-frame-cap)
+  read -r m_fps m_cpu < <(run maze3d "$size" "$maze3d" -window -geometry "${size}+0+0" -delay 0)
+  printf '%-10s %-28s %10s %8s\n' "$size" "corridor-saver (uncapped)" "$c_fps" "$c_cpu"
+  printf '%-10s %-28s %10s %8s\n' "$size" "maze3d -delay 0" "$m_fps" "$m_cpu"
+  awk -v c="$c_fps" -v m="$m_fps" -v s="$size" \
+      'BEGIN { if (m + 0 > 0) printf "%-10s %-28s %10.2f\n", s, "ratio corridor/maze3d", c / m }'
+done
+read -r cap_fps cap_cpu < <(run corridor-capped 1920x1080 "$saver" /s --window 1920x1080)
+printf '%-10s %-28s %10s %8s\n' 1920x1080 "corridor-saver (frame cap)" "$cap_fps" "$cap_cpu"
+
+if [[ ${PROFILE:-0} == 1 ]] && command -v perf >/dev/null; then
+  echo
+  echo "Profile of the uncapped corridor at 800x600 (perf, ${seconds}s):"
+  xvfb-run -a -s "-screen 0 800x600x24" bash -c '
+    perf record -q -g -o "$1/perf.data" -- timeout -s TERM "$2" "$3" /s --window 800x600 --no-frame-cap \
+      >/dev/null 2>&1 || true' _ "$work" "$seconds" "$saver"
+  perf report -i "$work/perf.data" --no-children --sort dso,symbol --stdio 2>/dev/null |
+    grep -v '^#' | grep -v '^$' | grep '%' | head -40
+fi
