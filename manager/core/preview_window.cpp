@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -31,11 +32,20 @@ std::optional<RgbImage> PreviewPicture() {
   return DecodeBitmap(*bytes);
 }
 
+// One 8-bit channel placed into a visual's colour mask of any width.
+unsigned long IntoMask(std::uint32_t value, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = std::countr_zero(mask);
+  int bits = std::popcount(mask);
+  unsigned long top = (1ul << bits) - 1;
+  return ((value * top + 127) / 255) << shift;
+}
+
 // An XImage of the picture in the window's visual, or nullptr when the
-// visual is not a 24/32-bit true-colour one.
+// visual is not a true-colour one.
 XImage* MakeImage(Display* display, const XWindowAttributes& attributes, const RgbImage& picture) {
   Visual* visual = attributes.visual;
-  if (attributes.depth < 24 || visual->c_class != TrueColor) return nullptr;
+  if (visual->c_class != TrueColor && visual->c_class != DirectColor) return nullptr;
   auto* data = static_cast<char*>(std::malloc(static_cast<std::size_t>(picture.width) * picture.height * 4));
   if (!data) return nullptr;
   XImage* image = XCreateImage(display, visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0, data,
@@ -46,7 +56,10 @@ XImage* MakeImage(Display* display, const XWindowAttributes& attributes, const R
   }
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
-      XPutPixel(image, x, y, picture.pixels[static_cast<std::size_t>(y) * picture.width + x]);
+      std::uint32_t rgb = picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
+      XPutPixel(image, x, y,
+                IntoMask(rgb >> 16 & 0xFF, visual->red_mask) | IntoMask(rgb >> 8 & 0xFF, visual->green_mask) |
+                    IntoMask(rgb & 0xFF, visual->blue_mask));
     }
   }
   return image;
