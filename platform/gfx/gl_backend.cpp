@@ -18,6 +18,7 @@
 
 #include "platform/gfx/backend.h"
 #include "platform/gfx/device.h"
+#include "platform/gfx/display_modes.h"
 #include "platform/gfx/matrix.h"
 #include "platform/scrnsave/window.h"
 
@@ -64,23 +65,6 @@ struct GlFunctions {
            ClientActiveTexture && FogCoordPointer;
   }
 };
-
-constexpr std::uint32_t kCommonSizes[][2] = {
-    {640, 480},   {800, 600},   {1024, 768},  {1152, 864},  {1280, 720},
-    {1280, 800},  {1280, 960},  {1280, 1024}, {1366, 768},  {1440, 900},
-    {1600, 900},  {1600, 1200}, {1680, 1050}, {1920, 1080}, {1920, 1200},
-    {2560, 1440}, {2560, 1600}, {3840, 2160}};
-
-SurfaceDesc MakeMode(std::uint32_t w, std::uint32_t h, std::uint32_t bits, std::uint32_t refresh) {
-  SurfaceDesc d;
-  d.flags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_REFRESHRATE;
-  d.width = w;
-  d.height = h;
-  d.format = bits == 16 ? FormatR5G6B5() : FormatX8R8G8B8();
-  d.format.bit_count = bits;
-  d.refresh_rate = refresh;
-  return d;
-}
 
 // Keeps SDL's video subsystem up for as long as an object needs it.
 class VideoInit {
@@ -268,26 +252,14 @@ class GlDisplay : public DisplayBackend {
         h = static_cast<std::uint32_t>(mode.h);
       }
     }
-    return MakeMode(w, h, DesktopBits(display_index_), RefreshRate());
+    return MakeDisplayMode(w, h, DesktopBits(display_index_), RefreshRate());
   }
 
   std::vector<SurfaceDesc> DisplayModes() override {
-    std::vector<SurfaceDesc> modes;
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(display_index_, &mode) != 0) return modes;
-    const auto dw = static_cast<std::uint32_t>(mode.w), dh = static_cast<std::uint32_t>(mode.h);
-    bool desktop_listed = false;
-    for (const auto& s : kCommonSizes) {
-      if (s[0] > dw || s[1] > dh) continue;
-      desktop_listed |= s[0] == dw && s[1] == dh;
-      modes.push_back(MakeMode(s[0], s[1], 16, 0));
-      modes.push_back(MakeMode(s[0], s[1], 32, 0));
-    }
-    if (!desktop_listed) {
-      modes.push_back(MakeMode(dw, dh, 16, 0));
-      modes.push_back(MakeMode(dw, dh, 32, 0));
-    }
-    return modes;
+    if (SDL_GetDesktopDisplayMode(display_index_, &mode) != 0) return {};
+    return StandardDisplayModes(static_cast<std::uint32_t>(mode.w),
+                                static_cast<std::uint32_t>(mode.h), 0);
   }
 
   std::vector<DeviceDesc> Devices() override {

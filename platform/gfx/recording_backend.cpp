@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gfx/device.h"
+#include "platform/gfx/display_modes.h"
 
 namespace platform::gfx {
 
@@ -18,23 +19,6 @@ struct RecordingBackend::State : CallSink {
 };
 
 namespace {
-
-// The common sizes offered below the desktop's own.
-constexpr std::uint32_t kCommonSizes[][2] = {
-    {640, 480},   {800, 600},   {1024, 768},  {1152, 864},  {1280, 720},
-    {1280, 800},  {1280, 960},  {1280, 1024}, {1366, 768},  {1440, 900},
-    {1600, 900},  {1600, 1200}, {1680, 1050}, {1920, 1080}, {1920, 1200}};
-
-SurfaceDesc Mode(std::uint32_t w, std::uint32_t h, std::uint32_t bits) {
-  SurfaceDesc d;
-  d.flags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_REFRESHRATE;
-  d.width = w;
-  d.height = h;
-  d.format = bits == 16 ? FormatR5G6B5() : FormatX8R8G8B8();
-  d.format.bit_count = bits;
-  d.refresh_rate = 60;
-  return d;
-}
 
 class RecordingDevice : public Device {
  public:
@@ -58,24 +42,12 @@ class RecordingDisplay : public DisplayBackend {
   HRESULT AttachWindow(const scrnsave::SaverWindow*, bool) override { return S_OK; }
   SurfaceDesc DesktopMode() override {
     const auto& c = state_->config;
-    return Mode(c.desktop_width, c.desktop_height, c.desktop_bits);
+    return MakeDisplayMode(c.desktop_width, c.desktop_height, c.desktop_bits, 60);
   }
   std::vector<SurfaceDesc> DisplayModes() override {
     const auto& c = state_->config;
     if (!c.modes.empty()) return c.modes;
-    std::vector<SurfaceDesc> modes;
-    bool desktop_listed = false;
-    for (const auto& s : kCommonSizes) {
-      if (s[0] > c.desktop_width || s[1] > c.desktop_height) continue;
-      desktop_listed |= s[0] == c.desktop_width && s[1] == c.desktop_height;
-      modes.push_back(Mode(s[0], s[1], 16));
-      modes.push_back(Mode(s[0], s[1], 32));
-    }
-    if (!desktop_listed) {
-      modes.push_back(Mode(c.desktop_width, c.desktop_height, 16));
-      modes.push_back(Mode(c.desktop_width, c.desktop_height, 32));
-    }
-    return modes;
+    return StandardDisplayModes(c.desktop_width, c.desktop_height, 60);
   }
   std::vector<DeviceDesc> Devices() override {
     if (!state_->config.devices.empty()) return state_->config.devices;
