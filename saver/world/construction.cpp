@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "saver/world/console_overlay.h"
+#include "saver/world/corridor_batches.h"
 #include "saver/world/corridor.h"
 #include "saver/world/fade.h"
 #include "saver/world/world_order.h"
@@ -16,9 +17,7 @@ using platform::gfx::Vertex;
 // Two triangles over a rectangle in a plane of constant y, from (x0, z0) to
 // (x1, z1), texture coordinates from (0, 0) to (u, v). A face's front is
 // the side from which its corners turn clockwise, as on the models: the
-// floor's is its top, the ceiling's its underside. The mirrored ceiling is
-// seen from above in the reflection pass, which culls the other way round,
-// so it keeps the ceiling's turn.
+// floor's is its top, the ceiling's its underside.
 std::array<Vertex, 6> HorizontalQuad(float x0, float x1, float y, float z0, float z1, float ny,
                                      float u, float v, bool front_on_top) {
   const Vertex a{x0, y, z0, 0, ny, 0, 0, 0};
@@ -37,7 +36,6 @@ void BuildVertexTemplates(CorridorScene& scene) {
   VertexTemplates& t = scene.templates;
   // The ceiling shows its texture once per segment, the floor repeats it.
   t.ceiling = HorizontalQuad(-l, l, kWallHeight, -w, w, -1.0f, 1.0f, 1.0f, false);
-  t.ceiling_mirrored = HorizontalQuad(-l, l, -kWallHeight, -w, w, 1.0f, 1.0f, 1.0f, false);
   t.floor = HorizontalQuad(-l, l, 0.0f, -w, w, 1.0f, 2.0f, 1.0f, true);
   // Unit quad in strip order: bottom-left, top-left, bottom-right, top-right.
   t.billboard = {{{-0.5f, -0.5f, 0, 0, 0, -1, 0, 1},
@@ -74,6 +72,9 @@ void ConstructScene(CorridorScene& scene, float half_width, int segment_count, i
                               : 0.3f;
   scene.glint_wall_z = scene.half_width - thickness;
   BuildVertexTemplates(scene);
+  auto batches = std::make_shared<CorridorBatches>();
+  BuildCorridorBatches(scene, *batches);
+  scene.batches = std::move(batches);
 }
 
 }  // namespace saver::world

@@ -11,6 +11,10 @@ inline constexpr int kSegmentCount = 20;
 inline constexpr float kHalfWidth = 4.3f;
 inline constexpr float kEyeHeight = 6.5f;
 inline constexpr float kWallHeight = 12.0f;
+// Heights of the centres of the fitted models standing on the floor.
+inline constexpr float kPanelCentreY = kWallHeight / 2.0f;
+inline constexpr float kSurroundCentreY = 8.5f / 2.0f;
+inline constexpr float kDoorCentreY = 8.4f / 2.0f;
 // Half the wall panel's length when its model is missing (the shipped panel
 // gives this value).
 inline constexpr float kDefaultSegmentHalfLength = 8.661f;

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/matrix.h"
 #include "saver/world/corridor.h"
+#include "saver/world/corridor_batches.h"
 
 namespace saver::world {
 
@@ -12,9 +13,6 @@ namespace gfx = platform::gfx;
 namespace {
 
 constexpr float kDoorHalfWidth = 4.2f;
-constexpr float kDoorCentreY = 4.2f;
-constexpr float kSurroundCentreY = 4.25f;
-constexpr float kPanelCentreY = kWallHeight / 2.0f;
 constexpr float kWhitePlaneCentreY = 12.5f / 2.0f;  // standing on the floor
 constexpr float kLampY = 11.5f;
 constexpr float kLampZ = 2.3f;
@@ -108,27 +106,36 @@ int OpenDoorSide(const CorridorScene& scene) {
   return scene.look_target.z > 0.0f ? 1 : (scene.look_target.z < 0.0f ? -1 : 0);
 }
 
+// The segments' walls, door surrounds, closed doors and ceilings, each kind
+// in one call for the whole visible range; the door in use swings on its
+// own.
 void DrawSegments(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
+  if (!scene.batches) return;
+  const CorridorBatches& b = *scene.batches;
+  const int first = scene.visible_first, last = scene.visible_last;
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD,
+                       pass.mirror ? gfx::ScalingMatrix(1.0f, -1.0f, 1.0f) : gfx::IdentityMatrix());
+  DrawBatch(b.walls, device, first, last);
+  DrawBatch(b.surrounds, device, first, last);
+
   const int open_side = OpenDoorSide(scene);
-  for (int i = scene.visible_first; i < scene.visible_last; ++i) {
-    const float x = SegmentCentre(scene, i);
-    for (int side : {1, -1}) {
-      const float angle = (i == scene.world_segment && side == open_side) ? scene.door_angle : 0.0f;
-      const DoorPlacement door = SideDoorPlacement(scene, i, side, angle);
-      DrawPlaced(DoorModel(scene, pass), device, pass, door.centre.x, door.centre.y, door.centre.z,
-                 door.yaw);
-      const float wall_yaw = side > 0 ? 0.0f : 180.0f;
-      DrawPlaced(scene.meshes.wall, device, pass, x, kPanelCentreY,
-                 static_cast<float>(side) * scene.half_width, wall_yaw);
-      DrawPlaced(scene.meshes.side_surround, device, pass, x, kSurroundCentreY,
-                 static_cast<float>(side) * scene.half_width, wall_yaw);
+  const int open = scene.world_segment;
+  for (int side : {1, -1}) {
+    const auto& doors = side > 0 ? (pass.mirror ? b.mirror_doors_plus : b.doors_plus)
+                                 : (pass.mirror ? b.mirror_doors_minus : b.doors_minus);
+    if (side != open_side || open < first || open >= last) {
+      DrawBatch(doors, device, first, last);
+      continue;
     }
-    device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::TranslationMatrix(x, 0.0f, 0.0f));
-    device->SetTexture(0, scene.textures.ceiling.get());
-    auto& ceiling = pass.mirror ? scene.templates.ceiling_mirrored : scene.templates.ceiling;
-    device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, ceiling.data(),
-                          static_cast<std::uint32_t>(ceiling.size()), 0);
+    DrawBatch(doors, device, first, open);
+    DrawBatch(doors, device, open + 1, last);
+    const DoorPlacement door = SideDoorPlacement(scene, open, side, scene.door_angle);
+    DrawPlaced(DoorModel(scene, pass), device, pass, door.centre.x, door.centre.y, door.centre.z,
+               door.yaw);
   }
+
+  device->SetTexture(0, scene.textures.ceiling.get());
+  DrawBatchPart(b.ceiling, device, first, last);
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "platform/gfx/matrix.h"
 #include "platform/gfx/types.h"
@@ -100,10 +101,11 @@ struct SceneTextures {
 // Fixed vertex lists built at construction.
 struct VertexTemplates {
   std::array<platform::gfx::Vertex, 6> ceiling{};
-  std::array<platform::gfx::Vertex, 6> ceiling_mirrored{};
   std::array<platform::gfx::Vertex, 6> floor{};
   std::array<platform::gfx::Vertex, 4> billboard{};
 };
+
+struct CorridorBatches;
 
 // The slow tick's accumulator and the flag it raises for the code texture
 // redraw.
@@ -178,6 +180,9 @@ struct CorridorScene {
   CodeTextureSize code_texture;
   SceneTextures textures;
   VertexTemplates templates;
+  // The fixed parts of every segment, gathered for drawing (shared by
+  // copies of the scene; rebuilt only at construction).
+  std::shared_ptr<const CorridorBatches> batches;
   // z of the wall glints' surface: half_width less the door surround's
   // thickness.
   float glint_wall_z = 4.0f;

@@ -178,6 +178,32 @@ TEST_F(PlainCorridor, EndWallWhenTheRangeReachesItWhitePlaneBefore) {
   }
 }
 
+TEST_F(PlainCorridor, OpenDoorSwingsInsteadOfItsClosedCopy) {
+  CorridorScene& scene = Scene();
+  // Vertices drawn in the corridor pass, and those beyond the +z wall.
+  auto count = [&](std::size_t* beyond_wall) {
+    std::size_t total = 0;
+    *beyond_wall = 0;
+    for (const Draw& d : RenderAt(5, 0.0f)) {
+      if (d.fog_colour != Grey(250)) continue;
+      total += d.points.size();
+      for (const Vector3& v : d.points) *beyond_wall += v.z > scene.half_width + 1.0f;
+    }
+    return total;
+  };
+  std::size_t closed_beyond = 0, open_beyond = 0;
+  const std::size_t closed = count(&closed_beyond);
+  scene.world_segment = 8;
+  scene.phase = 1;
+  scene.door_angle = 60.0f;
+  scene.look_target = {SegmentCentre(scene, 8), scene.eye_height, scene.half_width};
+  const std::size_t open = count(&open_beyond);
+  scene.phase = 0;
+  EXPECT_EQ(closed_beyond, 0u);
+  EXPECT_GT(open_beyond, 0u);
+  EXPECT_EQ(open, closed);  // drawn once, not twice
+}
+
 TEST_F(PlainCorridor, OutOfRangeStateDrawsNoWorld) {
   Scene().state = 12;
   const auto draws = RenderAt(5, 0.0f);

@@ -1,0 +1,101 @@
+#include "saver/world/corridor_batches.h"
+
+#include <algorithm>
+
+#include "platform/gfx/matrix.h"
+#include "saver/world/corridor.h"
+
+namespace saver::world {
+
+namespace gfx = platform::gfx;
+
+namespace {
+
+struct Placement {
+  float y, z, yaw;
+};
+
+// The model's groups placed at every segment centre with each placement.
+std::vector<BatchPart> PlaceInSegments(const CorridorScene& scene, const engine::Model* model,
+                                       std::initializer_list<Placement> placements) {
+  std::vector<BatchPart> parts;
+  if (!model) return parts;
+  engine::Model placed = *model;  // a copy to move around
+  for (const engine::ModelGroup& group : model->groups) {
+    BatchPart part;
+    part.model = model;
+    part.material_index = group.material_index;
+    parts.push_back(std::move(part));
+  }
+  for (int i = 0; i < scene.segment_count; ++i) {
+    for (BatchPart& part : parts)
+      part.segment_start.push_back(static_cast<std::uint32_t>(part.vertices.size()));
+    for (const Placement& p : placements) {
+      engine::SetModelPosition(placed, SegmentCentre(scene, i), p.y, p.z);
+      engine::SetModelRotation(placed, 0.0f, p.yaw, 0.0f);
+      const gfx::Matrix world = engine::BuildWorldMatrix(placed);
+      for (std::size_t g = 0; g < model->groups.size(); ++g) {
+        for (gfx::Vertex v : model->groups[g].vertices) {
+          const Vector3 pos = gfx::TransformCoord({v.x, v.y, v.z}, world);
+          const Vector3 n = gfx::TransformNormal({v.nx, v.ny, v.nz}, world);
+          v.x = pos.x, v.y = pos.y, v.z = pos.z;
+          v.nx = n.x, v.ny = n.y, v.nz = n.z;
+          parts[g].vertices.push_back(v);
+        }
+      }
+    }
+  }
+  for (BatchPart& part : parts)
+    part.segment_start.push_back(static_cast<std::uint32_t>(part.vertices.size()));
+  return parts;
+}
+
+}  // namespace
+
+void BuildCorridorBatches(const CorridorScene& scene, CorridorBatches& batches) {
+  const float w = scene.half_width;
+  const SceneMeshes& m = scene.meshes;
+  constexpr float kPanelY = kPanelCentreY, kSurroundY = kSurroundCentreY, kDoorY = kDoorCentreY;
+  batches.walls = PlaceInSegments(scene, m.wall, {{kPanelY, w, 0.0f}, {kPanelY, -w, 180.0f}});
+  batches.surrounds =
+      PlaceInSegments(scene, m.side_surround, {{kSurroundY, w, 0.0f}, {kSurroundY, -w, 180.0f}});
+  batches.doors_plus = PlaceInSegments(scene, m.door_plain, {{kDoorY, w, 0.0f}});
+  batches.doors_minus = PlaceInSegments(scene, m.door_plain, {{kDoorY, -w, 0.0f}});
+  batches.mirror_doors_plus = PlaceInSegments(scene, m.door_mirror, {{kDoorY, w, 0.0f}});
+  batches.mirror_doors_minus = PlaceInSegments(scene, m.door_mirror, {{kDoorY, -w, 0.0f}});
+
+  BatchPart& ceiling = batches.ceiling;
+  ceiling = BatchPart{};
+  for (int i = 0; i < scene.segment_count; ++i) {
+    ceiling.segment_start.push_back(static_cast<std::uint32_t>(ceiling.vertices.size()));
+    for (gfx::Vertex v : scene.templates.ceiling) {
+      v.x += SegmentCentre(scene, i);
+      ceiling.vertices.push_back(v);
+    }
+  }
+  ceiling.segment_start.push_back(static_cast<std::uint32_t>(ceiling.vertices.size()));
+}
+
+void DrawBatchPart(const BatchPart& part, gfx::Device* device, int first, int last) {
+  const int segments = static_cast<int>(part.segment_start.size()) - 1;
+  first = std::max(first, 0);
+  last = std::min(last, segments);
+  if (first >= last) return;
+  const std::uint32_t begin = part.segment_start[static_cast<std::size_t>(first)];
+  const std::uint32_t end = part.segment_start[static_cast<std::size_t>(last)];
+  if (end <= begin) return;
+  if (part.model && part.model->textured) {
+    const std::int32_t mi = part.material_index;
+    const bool valid = mi >= 0 && static_cast<std::size_t>(mi) < part.model->materials.size();
+    device->SetTexture(0, valid ? part.model->materials[static_cast<std::size_t>(mi)].texture.get()
+                                : nullptr);
+  }
+  device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, part.vertices.data() + begin,
+                        end - begin, 0);
+}
+
+void DrawBatch(const std::vector<BatchPart>& parts, gfx::Device* device, int first, int last) {
+  for (const BatchPart& part : parts) DrawBatchPart(part, device, first, last);
+}
+
+}  // namespace saver::world

@@ -1,0 +1,44 @@
+#pragma once
+// The corridor's fixed geometry gathered once into a few vertex lists, one
+// per model part and texture, segment after segment, so that a pass draws
+// each kind of part for the whole visible range in one call instead of one
+// call per segment and side.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gfx/device.h"
+#include "saver/engine/model.h"
+#include "saver/world/corridor_scene.h"
+
+namespace saver::world {
+
+// One model group placed in every segment, in world coordinates.
+struct BatchPart {
+  const engine::Model* model = nullptr;
+  std::int32_t material_index = -1;
+  std::vector<platform::gfx::Vertex> vertices;
+  std::vector<std::uint32_t> segment_start;  // segment_count + 1 offsets
+};
+
+struct CorridorBatches {
+  std::vector<BatchPart> walls;          // both side walls
+  std::vector<BatchPart> surrounds;      // both side door surrounds
+  std::vector<BatchPart> doors_plus;     // closed leaves on the +z wall
+  std::vector<BatchPart> doors_minus;    // closed leaves on the -z wall
+  std::vector<BatchPart> mirror_doors_plus;
+  std::vector<BatchPart> mirror_doors_minus;
+  BatchPart ceiling;
+};
+
+// Builds every batch from the scene's meshes, dimensions and templates.
+void BuildCorridorBatches(const CorridorScene& scene, CorridorBatches& batches);
+
+// Draws the segments first..last-1 (clamped) of each part with its model's
+// texture when the model draws textured. The world transform is the
+// caller's.
+void DrawBatch(const std::vector<BatchPart>& parts, platform::gfx::Device* device, int first,
+               int last);
+void DrawBatchPart(const BatchPart& part, platform::gfx::Device* device, int first, int last);
+
+}  // namespace saver::world
