@@ -185,7 +185,7 @@ TEST_F(PlainCorridor, OpenDoorSwingsInsteadOfItsClosedCopy) {
     std::size_t total = 0;
     *beyond_wall = 0;
     for (const Draw& d : RenderAt(5, 0.0f)) {
-      if (d.fog_colour != Grey(250)) continue;
+      if (!d.fog || d.blend || d.fog_colour != Grey(250)) continue;  // solid parts only
       total += d.points.size();
       for (const Vector3& v : d.points) *beyond_wall += v.z > scene.half_width + 1.0f;
     }
