@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -49,17 +48,8 @@ struct Fixture {
     for (int i = 0; i < 16; ++i) {
       Model& m = models[static_cast<std::size_t>(i)];
       LoadModelResource(m, list[i].first);
-      if (m.groups.empty()) {
-        // Measure the geometry even when the file's header is off.
-        auto bytes = platform::resources::FindResource(platform::resources::kMeshes, list[i].first);
-        if (bytes && bytes->size() > 10) {
-          std::vector<std::uint8_t> copy(bytes->begin(), bytes->end());
-          std::memcpy(copy.data(), "MS3D000000", 10);
-          LoadModel(m, copy);
-          std::fprintf(stderr, "note: MESHES %lld measured with its identifier corrected\n",
-                       static_cast<long long>(list[i].first));
-        }
-      }
+      if (m.groups.empty())
+        std::fprintf(stderr, "note: MESHES %lld did not load\n", static_cast<long long>(list[i].first));
       FitModelHeight(m, list[i].second);
       for (auto& material : m.materials) {
         if (TextureSlot* wall = Textures().ByResource(385)) material.texture = *wall;
@@ -100,7 +90,9 @@ void BM_FrameOfSixteenModelsAndOverlay(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                              benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FrameOfSixteenModelsAndOverlay)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Wall time: the GL work runs in Mesa threads and in the swap, not on this
+// thread's CPU clock.
+BENCHMARK(BM_FrameOfSixteenModelsAndOverlay)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 void BM_LoadAllTextures(benchmark::State& state) {
   for (auto _ : state) {
@@ -110,7 +102,7 @@ void BM_LoadAllTextures(benchmark::State& state) {
     table.ReleaseAll();
   }
 }
-BENCHMARK(BM_LoadAllTextures)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_LoadAllTextures)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 
