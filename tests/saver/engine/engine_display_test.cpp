@@ -251,4 +251,47 @@ TEST_F(EngineDisplayTest, ContentAgentDrawsWithItsTextures) {
   EXPECT_EQ(StopRenderer(), 0);
 }
 
+TEST_F(EngineDisplayTest, OverlayBlendKeepsTheBackgroundUnderDarkTexels) {
+  Open(64, 64, 0);
+  RendererOptions options;
+  options.preview = true;
+  options.render_width = 64;
+  options.render_height = 64;
+  ASSERT_EQ(StartRenderer(window, saver::SaverSettings{}, options, {}), 0);
+  gfx::Device* device = GetDevice();
+  // Left half of the character black, right half white.
+  TextureSlot character;
+  ASSERT_EQ(CreateBlankTexture(character, device, 8, 8), 0);
+  const gfx::Rect right{4, 0, 8, 8};
+  character->ColorFill(&right, character->PackRgb(255, 255, 255));
+
+  ASSERT_EQ(BeginFrame(), 0);
+  gfx::Viewport vp;
+  device->GetViewport(&vp);
+  // Background: an untextured quad in its vertex colour (mid grey).
+  OverlayQuad background;
+  InitQuad(background);
+  SetQuadRect(background, vp, 0, 0, 1, 1);
+  for (auto& v : background.v) v.color = 0xFF808080u;
+  device->SetTexture(0, nullptr);
+  device->SetRenderState(gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_FALSE);
+  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+  device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_TLVERTEX, background.v.data(), 4, 0);
+  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+  OverlayQuad quad;
+  InitQuad(quad);
+  SetQuadRect(quad, vp, 0.25f, 0.25f, 0.5f, 0.5f);
+  DrawOverlayQuad(device, quad, character.get(), character.get());
+  ASSERT_EQ(EndFrame(), 0);
+  std::vector<std::uint8_t> rgba;
+  std::uint32_t w = 0, h = 0;
+  ASSERT_EQ(ReadFrame(&rgba, &w, &h), 0);
+  const Pixel outside = At(rgba, w, 4, 4), dark = At(rgba, w, 22, 32), light = At(rgba, w, 42, 32);
+  EXPECT_NEAR(outside.r, 128, 2);
+  EXPECT_NEAR(dark.r, 128, 2);   // background x (1 - 0) + 0
+  EXPECT_NEAR(light.g, 255, 2);  // background x (1 - 1) + 1
+  character.reset();
+  EXPECT_EQ(StopRenderer(), 0);
+}
+
 }  // namespace
