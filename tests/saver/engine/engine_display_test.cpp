@@ -294,4 +294,67 @@ TEST_F(EngineDisplayTest, OverlayBlendKeepsTheBackgroundUnderDarkTexels) {
   EXPECT_EQ(StopRenderer(), 0);
 }
 
+// Draws a quad covering (x, y, w, h) of the viewport with a texture and
+// returns the colour at its centre.
+Pixel DrawTexturedQuad(gfx::Device* device, gfx::Surface* texture, float x, float y, float w,
+                       float h) {
+  EXPECT_EQ(BeginFrame(), 0);
+  gfx::Viewport vp;
+  device->GetViewport(&vp);
+  OverlayQuad quad;
+  InitQuad(quad);
+  SetQuadRect(quad, vp, x, y, w, h);
+  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+  device->SetTexture(0, texture);
+  device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_TLVERTEX, quad.v.data(), 4, 0);
+  device->SetTexture(0, nullptr);
+  EXPECT_EQ(EndFrame(), 0);
+  std::vector<std::uint8_t> rgba;
+  std::uint32_t width = 0, height = 0;
+  EXPECT_EQ(ReadFrame(&rgba, &width, &height), 0);
+  return At(rgba, width, static_cast<int>(vp.width * (x + w / 2)),
+            static_cast<int>(vp.height * (y + h / 2)));
+}
+
+TEST_F(EngineDisplayTest, ChangedTexturesAndMipLevelsReachTheScreen) {
+  Open(128, 128, 0);
+  RendererOptions options;
+  options.preview = true;
+  options.render_width = 128;
+  options.render_height = 128;
+  ASSERT_EQ(StartRenderer(window, saver::SaverSettings{}, options, {}), 0);
+  gfx::Device* device = GetDevice();
+
+  TextureSlot plain;
+  ASSERT_EQ(CreateBlankTexture(plain, device, 16, 16), 0);
+  plain->ColorFill(nullptr, plain->PackRgb(255, 0, 0));
+  EXPECT_GT(DrawTexturedQuad(device, plain.get(), 0, 0, 1, 1).r, 250);
+  // Changed through Lock/Unlock after it was drawn: the new picture shows.
+  gfx::SurfaceDesc desc;
+  ASSERT_EQ(plain->Lock(nullptr, &desc, 0), 0);
+  for (std::uint32_t y = 0; y < desc.height; ++y)
+    for (std::uint32_t x = 0; x < desc.width; ++x)
+      static_cast<std::uint32_t*>(desc.bits)[y * desc.width + x] = 0x000000FFu;
+  plain->Unlock(nullptr);
+  const Pixel changed = DrawTexturedQuad(device, plain.get(), 0, 0, 1, 1);
+  EXPECT_LT(changed.r, 5);
+  EXPECT_GT(changed.b, 250);
+
+  // Three levels in three colours: drawn at full size the top level shows,
+  // drawn at a sixteenth of its size a smaller level does.
+  TextureSlot mip;
+  ASSERT_EQ(CreateMipTexture(mip, device, 128, 128, 3), 0);
+  const std::uint8_t colours[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  int level = 0;
+  for (gfx::Surface* s = mip.get(); s; s = s->next_level(), ++level)
+    s->ColorFill(nullptr, s->PackRgb(colours[level][0], colours[level][1], colours[level][2]));
+  EXPECT_GT(DrawTexturedQuad(device, mip.get(), 0, 0, 1, 1).r, 250);
+  const Pixel small = DrawTexturedQuad(device, mip.get(), 0.25f, 0.25f, 0.0625f, 0.0625f);
+  EXPECT_LT(small.r, 128);
+  EXPECT_GT(small.g + small.b, 128);
+  plain.reset();
+  mip.reset();
+  EXPECT_EQ(StopRenderer(), 0);
+}
+
 }  // namespace
