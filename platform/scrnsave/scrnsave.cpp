@@ -4,9 +4,6 @@
 #include "platform/scrnsave/scrnsave.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -93,24 +90,6 @@ X11Display* X11() {
   if (!lib.x11) lib.x11 = std::make_unique<X11Display>();
   if (!lib.x11->IsOpen() && !lib.x11->Open(nullptr)) return nullptr;
   return lib.x11.get();
-}
-
-// One full-screen saver per display at a time.
-bool TakeSingleInstanceLock() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-  for (char& c : display) {
-    if (c == '/' || c == ':') c = '_';
-  }
-  std::string path = std::string(runtime && *runtime ? runtime : "/tmp") + "/corridor-saver-" +
-                     std::to_string(getuid()) + "-" + display + ".lock";
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return true;  // no lock file possible: do not refuse to run
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    close(fd);
-    return false;
-  }
-  return true;  // held (fd kept open) until the process ends
 }
 
 bool CreateSaverWindow(std::string* error) {
@@ -347,10 +326,6 @@ int RunCapture() {
 
 int RunWindow() {
   Library& lib = Lib();
-  if (lib.line.mode == SaverMode::FullScreen && lib.line.window_width == 0 &&
-      lib.line.target_window == 0 && !lib.line.root_window && !TakeSingleInstanceLock()) {
-    return 0;  // a screensaver already covers this display
-  }
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -362,6 +337,18 @@ int RunWindow() {
   if (lib.line.mode == SaverMode::Capture) {
     std::error_code ignored;
     std::filesystem::create_directories(lib.line.capture.directory, ignored);
+  }
+  // One full-screen saver per display: a second one leaves quietly, before
+  // its window could take the focus from the first.
+  if (lib.line.mode == SaverMode::FullScreen && lib.line.window_width == 0 &&
+      lib.line.target_window == 0 && !lib.line.root_window) {
+    X11Display* x11 = X11();
+    if (x11 && !x11->ClaimSelection("_CORRIDOR_SAVER_FULL_SCREEN")) {
+      std::fprintf(stderr, "corridor-saver: a screensaver already runs on this display\n");
+      lib.x11.reset();
+      SDL_Quit();
+      return 0;
+    }
   }
   std::string error;
   if (!CreateSaverWindow(&error)) {

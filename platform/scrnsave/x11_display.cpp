@@ -120,6 +120,20 @@ X11Events X11Display::Poll() {
   return events;
 }
 
+bool X11Display::ClaimSelection(const char* name) {
+  if (!display_) return true;
+  if (!selection_window_) {
+    selection_window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+  }
+  const Window window = static_cast<Window>(selection_window_);
+  Atom atom = XInternAtom(display_, name, False);
+  Window owner = XGetSelectionOwner(display_, atom);
+  if (owner != None && owner != window) return false;
+  XSetSelectionOwner(display_, atom, window, CurrentTime);
+  XSync(display_, False);
+  return XGetSelectionOwner(display_, atom) == window;
+}
+
 bool X11Display::PutBitmap(std::uint64_t window, const Bitmap& bitmap, int x, int y) {
   if (!display_ || bitmap.width <= 0 || bitmap.height <= 0) return false;
   XWindowAttributes attributes;

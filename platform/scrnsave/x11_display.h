@@ -44,11 +44,18 @@ class X11Display {
   // Events on the watched windows since the last call.
   X11Events Poll();
 
+  // Takes the X selection `name` (for a small unmapped window of this
+  // connection) unless another client holds it: one owner per X server,
+  // released when this connection closes, so a hung or killed process never
+  // blocks a later one on a new server.
+  bool ClaimSelection(const char* name);
+
   bool PutBitmap(std::uint64_t window, const Bitmap& bitmap, int x, int y);
 
  private:
   ::_XDisplay* display_ = nullptr;
   std::uint64_t child_ = 0, parent_ = 0;
+  std::uint64_t selection_window_ = 0;
 };
 
 }  // namespace platform::scrnsave

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# corridor-saver /s under Xvfb: starts, plays its music, keeps running while
+# corridor-saver /s under Xvfb: starts, refuses a second copy, plays its
+# music, keeps running while
 # the mouse wanders (mouse movement does not end it by default), closes on a
 # key press with exit status 0 after the whole shutdown, and ends the same
 # way on SIGTERM.
@@ -10,6 +11,9 @@ trap 'rm -rf "$tmp"' EXIT
 export SCREENSAVER_REGISTRY=$tmp/registry.sqlite
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$tmp/audio.raw
 export CORRIDOR_SAVER_TRACE=1
+# Sanitizer builds: the audio decoders' allocations only show the stack the
+# leak suppressions match with the slow unwinder.
+if [ -n "${LSAN_OPTIONS:-}" ]; then export LSAN_OPTIONS=$LSAN_OPTIONS:fast_unwind_on_malloc=0; fi
 fail() { echo "FAIL: $*" >&2; echo "--- saver output:" >&2; cat "$tmp/trace" >&2; exit 1; }
 
 wait_for_window() {
@@ -58,6 +62,10 @@ set timer" ] || fail "$1: start-up steps were: $start"
 # Key press.
 "$saver" /s 2>"$tmp/trace" & pid=$!
 wait_for_window "$pid" || fail "no saver window"
+# A second full-screen saver on the same display leaves at once.
+timeout 30 "$saver" /s 2>"$tmp/second"; second=$?
+[ "$second" -eq 0 ] || fail "second saver: exit status $second"
+grep -q "already runs" "$tmp/second" || fail "second saver did not step aside: $(cat "$tmp/second")"
 sleep 2
 xdotool mousemove 10 10 mousemove 600 500 mousemove 30 900
 sleep 1
