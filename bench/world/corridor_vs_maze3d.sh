@@ -8,12 +8,15 @@
 # Each program runs alone for SECONDS (default 20) in its own Xvfb screen of
 # the frame's size; Mesa's HUD dumps one frame rate a second. Printed per
 # size: mean frames per second (first two seconds skipped as warm-up), CPU
-# use in percent of one core, and the corridor/maze3d ratio. A last run
-# measures the corridor's CPU use with its frame cap on (60 per second on
-# Xvfb, which has no vertical sync).
+# use in percent of one core, CPU milliseconds per frame (all threads, so
+# it holds up when other work shares the machine), and the corridor/maze3d
+# ratios of frame rate and of CPU cost per frame. A last run measures the
+# corridor's CPU use with its frame cap on (60 per second on Xvfb, which
+# has no vertical sync).
 #
-# With PROFILE=1 the uncapped 800x600 corridor also runs under perf and the
-# top entries of its profile are printed.
+# With PROFILE=1 the uncapped 800x600 corridor also runs under perf; the
+# time per library (Mesa's compiled rasteriser code shows as [JIT]) and the
+# program's own hottest functions are printed.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -44,7 +47,7 @@ export SDL_AUDIODRIVER=dummy
 ticks=$(getconf CLK_TCK)
 
 # run NAME SIZE COMMAND... : runs the command alone under its own Xvfb for
-# $seconds, prints "fps cpu%" (mean HUD frame rate, CPU in % of one core).
+# $seconds, prints "fps cpu% cpu_ms_per_frame".
 run() {
   local name=$1 size=$2
   shift 2
@@ -65,23 +68,28 @@ run() {
   local fps
   fps=$(awk 'NR > 2 { sum += $1; n++ } END { if (n) printf "%.1f", sum / n; else print "n/a" }' \
         "$dir/hud/fps" 2>/dev/null || echo n/a)
-  local cpu
-  cpu=$(awk -v t="$(cat "$dir/cpu_ticks")" -v hz="$ticks" -v s="$seconds" \
-        'BEGIN { printf "%.0f", t / hz / s * 100 }')
-  echo "$fps $cpu"
+  local frames
+  frames=$(awk '{ sum += $1 } END { print sum + 0 }' "$dir/hud/fps" 2>/dev/null || echo 0)
+  awk -v t="$(cat "$dir/cpu_ticks")" -v hz="$ticks" -v s="$seconds" -v f="$frames" \
+      'BEGIN { printf "%.0f ", t / hz / s * 100; if (f > 0) printf "%.2f\n", t / hz * 1000 / f; else print "n/a" }' |
+    { read -r cpu ms; echo "$fps $cpu $ms"; }
 }
 
-printf '%-10s %-28s %10s %8s\n' size program fps cpu%
+row() { printf '%-10s %-28s %10s %8s %12s\n' "$@"; }
+
+row size program fps cpu% cpu-ms/frame
 for size in 800x600 1920x1080; do
-  read -r c_fps c_cpu < <(run corridor "$size" "$saver" /s --window "$size" --no-frame-cap)
-  read -r m_fps m_cpu < <(run maze3d "$size" "$maze3d" -window -geometry "${size}+0+0" -delay 0)
-  printf '%-10s %-28s %10s %8s\n' "$size" "corridor-saver (uncapped)" "$c_fps" "$c_cpu"
-  printf '%-10s %-28s %10s %8s\n' "$size" "maze3d -delay 0" "$m_fps" "$m_cpu"
-  awk -v c="$c_fps" -v m="$m_fps" -v s="$size" \
-      'BEGIN { if (m + 0 > 0) printf "%-10s %-28s %10.2f\n", s, "ratio corridor/maze3d", c / m }'
+  read -r c_fps c_cpu c_ms < <(run corridor "$size" "$saver" /s --window "$size" --no-frame-cap)
+  read -r m_fps m_cpu m_ms < <(run maze3d "$size" "$maze3d" -window -geometry "${size}+0+0" -delay 0)
+  row "$size" "corridor-saver (uncapped)" "$c_fps" "$c_cpu" "$c_ms"
+  row "$size" "maze3d -delay 0" "$m_fps" "$m_cpu" "$m_ms"
+  awk -v c="$c_fps" -v m="$m_fps" -v cm="$c_ms" -v mm="$m_ms" -v s="$size" 'BEGIN {
+    if (m + 0 > 0 && cm + 0 > 0)
+      printf "%-10s %-28s %10.2f %8s %12.2f\n", s, "ratio corridor/maze3d", c / m, "", mm / cm }'
 done
-read -r cap_fps cap_cpu < <(run corridor-capped 1920x1080 "$saver" /s --window 1920x1080)
-printf '%-10s %-28s %10s %8s\n' 1920x1080 "corridor-saver (frame cap)" "$cap_fps" "$cap_cpu"
+read -r cap_fps cap_cpu cap_ms < <(run corridor-capped 1920x1080 "$saver" /s --window 1920x1080)
+row 1920x1080 "corridor-saver (frame cap)" "$cap_fps" "$cap_cpu" "$cap_ms"
+echo "(ratios above 1 favour the corridor: frame rate, and maze3d's CPU cost per frame over the corridor's)"
 
 if [[ ${PROFILE:-0} == 1 ]] && command -v perf >/dev/null; then
   echo
@@ -89,6 +97,10 @@ if [[ ${PROFILE:-0} == 1 ]] && command -v perf >/dev/null; then
   xvfb-run -a -s "-screen 0 800x600x24" bash -c '
     perf record -q -g -o "$1/perf.data" -- timeout -s TERM "$2" "$3" /s --window 800x600 --no-frame-cap \
       >/dev/null 2>&1 || true' _ "$work" "$seconds" "$saver"
-  perf report -i "$work/perf.data" --no-children --sort dso,symbol --stdio 2>/dev/null |
-    grep -v '^#' | grep -v '^$' | grep '%' | head -40
+  echo "by library:"
+  perf report -i "$work/perf.data" --no-children --sort dso --stdio -g none 2>/dev/null |
+    grep -v '^#' | grep '%' | head -8
+  echo "corridor-saver's own hottest functions:"
+  perf report -i "$work/perf.data" --no-children --dsos corridor-saver --sort symbol --stdio \
+    -g none 2>/dev/null | grep -v '^#' | grep '%' | head -12
 fi

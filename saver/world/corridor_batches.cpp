@@ -76,6 +76,14 @@ void BuildCorridorBatches(const CorridorScene& scene, CorridorBatches& batches) 
   ceiling.segment_start.push_back(static_cast<std::uint32_t>(ceiling.vertices.size()));
 }
 
+void BindMaterialTexture(const engine::Model& model, std::int32_t material_index,
+                         gfx::Device* device) {
+  const bool valid = material_index >= 0 &&
+                     static_cast<std::size_t>(material_index) < model.materials.size();
+  device->SetTexture(
+      0, valid ? model.materials[static_cast<std::size_t>(material_index)].texture.get() : nullptr);
+}
+
 void DrawBatchPart(const BatchPart& part, gfx::Device* device, int first, int last) {
   const int segments = static_cast<int>(part.segment_start.size()) - 1;
   first = std::max(first, 0);
@@ -84,12 +92,7 @@ void DrawBatchPart(const BatchPart& part, gfx::Device* device, int first, int la
   const std::uint32_t begin = part.segment_start[static_cast<std::size_t>(first)];
   const std::uint32_t end = part.segment_start[static_cast<std::size_t>(last)];
   if (end <= begin) return;
-  if (part.model && part.model->textured) {
-    const std::int32_t mi = part.material_index;
-    const bool valid = mi >= 0 && static_cast<std::size_t>(mi) < part.model->materials.size();
-    device->SetTexture(0, valid ? part.model->materials[static_cast<std::size_t>(mi)].texture.get()
-                                : nullptr);
-  }
+  if (part.model && part.model->textured) BindMaterialTexture(*part.model, part.material_index, device);
   device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, part.vertices.data() + begin,
                         end - begin, 0);
 }

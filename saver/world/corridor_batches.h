@@ -34,6 +34,11 @@ struct CorridorBatches {
 // Builds every batch from the scene's meshes, dimensions and templates.
 void BuildCorridorBatches(const CorridorScene& scene, CorridorBatches& batches);
 
+// Binds the texture of the model's material (none for an index without a
+// material), as the model's own drawing does when it draws textured.
+void BindMaterialTexture(const engine::Model& model, std::int32_t material_index,
+                         platform::gfx::Device* device);
+
 // Draws the segments first..last-1 (clamped) of each part with its model's
 // texture when the model draws textured. The world transform is the
 // caller's.

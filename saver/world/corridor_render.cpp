@@ -46,11 +46,7 @@ void DrawPlaced(engine::Model* model, gfx::Device* device, const Pass& pass, flo
   model->world = gfx::Multiply(engine::BuildWorldMatrix(*model), gfx::ScalingMatrix(1.0f, -1.0f, 1.0f));
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, model->world);
   for (engine::ModelGroup& group : model->groups) {
-    if (model->textured) {
-      const std::int32_t m = group.material_index;
-      const bool valid = m >= 0 && static_cast<std::size_t>(m) < model->materials.size();
-      device->SetTexture(0, valid ? model->materials[static_cast<std::size_t>(m)].texture.get() : nullptr);
-    }
+    if (model->textured) BindMaterialTexture(*model, group.material_index, device);
     device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, group.vertices.data(),
                           static_cast<std::uint32_t>(group.vertices.size()), 0);
   }
