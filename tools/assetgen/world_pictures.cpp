@@ -613,15 +613,29 @@ Image HarbourDusk() {
   }
   Reflect(c, 362, H, Rgb(40, 40, 80), 0.3, 33);
   // Boats with masts in silhouette.
+  // Glints of the sky on the ripples.
+  c.ShadeRows(362, H, [](double x, double y, Colour old) {
+    const double n = Fbm(x / 30, y / 1.8, 281, 3);
+    return Add(old, Scale(Rgb(255, 170, 110), std::clamp((n - 0.62) * 2.0, 0.0, 0.35)));
+  });
   for (int b = 0; b < 4; ++b) {
     const double x = 120 + b * 170 + rng.Range(-20, 20), y = 430 + b % 2 * 40;
+    // Its reflection first: the hull and mast mirrored below the waterline.
+    c.Poly({{x - 50, y + 22}, {x + 45, y + 22}, {x + 55, y + 40}, {x - 55, y + 40}}, Rgb(25, 20, 35), 0.35);
+    for (int k = 0; k < 12; ++k)
+      c.Line({x + std::sin(k * 1.3) * 2, y + 40 + k * 9}, {x + std::sin(k * 1.3 + 1) * 2, y + 45 + k * 9}, 2.5,
+             Rgb(25, 20, 35), 0.3 * (1 - k / 12.0));
     c.Poly({{x - 60, y}, {x + 60, y}, {x + 45, y + 22}, {x - 50, y + 22}}, Rgb(25, 20, 35));
     c.Line({x, y}, {x, y - 150}, 3, Rgb(25, 20, 35));
     c.Line({x, y - 140}, {x + 50, y - 5}, 1.2, Rgb(25, 20, 35));
     c.Ellipse(x, y - 150, 3, 3, Rgb(255, 220, 150));
   }
   // Pier with lamps.
-  c.Poly({{0, 520}, {800, 520}, {800, 600}, {0, 600}}, Rgb(30, 24, 36));
+  c.Rect(0, 520, W, H, [](double x, double y) {
+    const double plank = std::fmod(y - 520, 16) < 1.5 ? 0.7 : 1.0;
+    return Scale(Mix(Rgb(52, 40, 52), Rgb(26, 20, 30), (y - 520) / 80 + Fbm(x / 40, y / 4, 282, 2) * 0.3), plank);
+  });
+  c.Rect(0, 518, W, 522, Rgb(120, 80, 70));
   for (double x = 60; x < 800; x += 180) {
     c.Rect(x - 2, 420, x + 2, 520, Rgb(30, 24, 36));
     c.Glow(x, 418, 30, Rgb(255, 200, 120), 0.8);
