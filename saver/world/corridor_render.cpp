@@ -230,10 +230,17 @@ std::array<gfx::Vertex, 4> Billboard(const CorridorScene& scene, const gfx::Matr
 
 void RenderPlainCorridor(CorridorScene& scene, gfx::Device* device) {
   if (!device) return;
+  // The corridor never binds a texture to the second stage, which would
+  // only pass the colour through: switch it off while drawing so the
+  // software rasteriser samples one texture per pixel, not two.
+  std::uint32_t second_stage = gfx::D3DTOP_MODULATE;
+  device->GetTextureStageState(1, gfx::D3DTSS_COLOROP, &second_stage);
+  device->SetTextureStageState(1, gfx::D3DTSS_COLOROP, gfx::D3DTOP_DISABLE);
   DrawPass(scene, device, {true, Grey(35), Grey(25)});
   DrawFloor(scene, device);
   DrawPass(scene, device, {false, Grey(250), Grey(255)});
   device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_CCW);
+  device->SetTextureStageState(1, gfx::D3DTSS_COLOROP, second_stage);
 }
 
 }  // namespace saver::world
