@@ -10,7 +10,9 @@
 # size: mean frames per second (first two seconds skipped as warm-up), CPU
 # use in percent of one core, CPU milliseconds per frame (all threads, so
 # it holds up when other work shares the machine), and the corridor/maze3d
-# ratios of frame rate and of CPU cost per frame. A last run measures the
+# ratios of frame rate and of CPU cost per frame, and the fragments shaded
+# per frame in screens (Mesa's pipeline statistics; they do not depend on
+# the machine's load). A last run measures the
 # corridor's CPU use with its frame cap on (60 per second on Xvfb, which
 # has no vertical sync).
 #
@@ -55,7 +57,7 @@ run() {
   mkdir -p "$dir/hud"
   xvfb-run -a -s "-screen 0 ${size}x24" bash -c '
     dir=$1; seconds=$2; ticks=$3; shift 3
-    GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=1 \
+    GALLIUM_HUD=fps,ps-invocations GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=1 \
       GALLIUM_HUD_DUMP_DIR=$dir/hud "$@" >"$dir/out.log" 2>&1 &
     pid=$!
     sleep "$seconds"
@@ -68,27 +70,32 @@ run() {
   local fps
   fps=$(awk 'NR > 2 { sum += $1; n++ } END { if (n) printf "%.1f", sum / n; else print "n/a" }' \
         "$dir/hud/fps" 2>/dev/null || echo n/a)
-  local frames
+  local frames shaded
   frames=$(awk '{ sum += $1 } END { print sum + 0 }' "$dir/hud/fps" 2>/dev/null || echo 0)
+  # Fragments shaded per frame (the HUD's per-frame mean each second), in
+  # screens of the frame's size: what the software rasteriser had to fill.
+  shaded=$(awk -v px="$(( ${size%x*} * ${size#*x} ))" \
+           'NR > 2 { sum += $1; n++ } END { if (n) printf "%.2f", sum / n / px; else print "n/a" }' \
+           "$dir/hud/ps_invocations" 2>/dev/null || echo n/a)
   awk -v t="$(cat "$dir/cpu_ticks")" -v hz="$ticks" -v s="$seconds" -v f="$frames" \
       'BEGIN { printf "%.0f ", t / hz / s * 100; if (f > 0) printf "%.2f\n", t / hz * 1000 / f; else print "n/a" }' |
-    { read -r cpu ms; echo "$fps $cpu $ms"; }
+    { read -r cpu ms; echo "$fps $cpu $ms $shaded"; }
 }
 
-row() { printf '%-10s %-28s %10s %8s %12s\n' "$@"; }
+row() { printf '%-10s %-28s %8s %6s %13s %15s\n' "$@"; }
 
-row size program fps cpu% cpu-ms/frame
+row size program fps cpu% cpu-ms/frame screens-shaded
 for size in 800x600 1920x1080; do
-  read -r c_fps c_cpu c_ms < <(run corridor "$size" "$saver" /s --window "$size" --no-frame-cap)
-  read -r m_fps m_cpu m_ms < <(run maze3d "$size" "$maze3d" -window -geometry "${size}+0+0" -delay 0)
-  row "$size" "corridor-saver (uncapped)" "$c_fps" "$c_cpu" "$c_ms"
-  row "$size" "maze3d -delay 0" "$m_fps" "$m_cpu" "$m_ms"
+  read -r c_fps c_cpu c_ms c_px < <(run corridor "$size" "$saver" /s --window "$size" --no-frame-cap)
+  read -r m_fps m_cpu m_ms m_px < <(run maze3d "$size" "$maze3d" -window -geometry "${size}+0+0" -delay 0)
+  row "$size" "corridor-saver (uncapped)" "$c_fps" "$c_cpu" "$c_ms" "$c_px"
+  row "$size" "maze3d -delay 0" "$m_fps" "$m_cpu" "$m_ms" "$m_px"
   awk -v c="$c_fps" -v m="$m_fps" -v cm="$c_ms" -v mm="$m_ms" -v s="$size" 'BEGIN {
     if (m + 0 > 0 && cm + 0 > 0)
-      printf "%-10s %-28s %10.2f %8s %12.2f\n", s, "ratio corridor/maze3d", c / m, "", mm / cm }'
+      printf "%-10s %-28s %8.2f %6s %13.2f\n", s, "ratio corridor/maze3d", c / m, "", mm / cm }'
 done
-read -r cap_fps cap_cpu cap_ms < <(run corridor-capped 1920x1080 "$saver" /s --window 1920x1080)
-row 1920x1080 "corridor-saver (frame cap)" "$cap_fps" "$cap_cpu" "$cap_ms"
+read -r cap_fps cap_cpu cap_ms cap_px < <(run corridor-capped 1920x1080 "$saver" /s --window 1920x1080)
+row 1920x1080 "corridor-saver (frame cap)" "$cap_fps" "$cap_cpu" "$cap_ms" "$cap_px"
 echo "(ratios above 1 favour the corridor: frame rate, and maze3d's CPU cost per frame over the corridor's)"
 
 if [[ ${PROFILE:-0} == 1 ]] && command -v perf >/dev/null; then
