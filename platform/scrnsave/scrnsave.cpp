@@ -334,6 +334,15 @@ int RunWindow() {
     std::fprintf(stderr, "corridor-saver: no video: %s\n", SDL_GetError());
     return 1;
   }
+  // A screensaver needs a desktop to cover; SDL's stand-in video drivers
+  // (offscreen, dummy) serve capture runs only.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (lib.line.mode != SaverMode::Capture && driver != "x11" && driver != "wayland") {
+    std::fprintf(stderr, "corridor-saver: no X11 or Wayland display (video driver \"%s\")\n",
+                 driver.c_str());
+    SDL_Quit();
+    return 1;
+  }
   if (lib.line.mode == SaverMode::Capture) {
     std::error_code ignored;
     std::filesystem::create_directories(lib.line.capture.directory, ignored);
