@@ -14,7 +14,7 @@
 # per frame in screens (Mesa's pipeline statistics; they do not depend on
 # the machine's load). A last run measures the
 # corridor's CPU use with its frame cap on (60 per second on Xvfb, which
-# has no vertical sync).
+# has no vertical sync) at both sizes.
 #
 # With PROFILE=1 the uncapped 800x600 corridor also runs under perf; the
 # time per library (Mesa's compiled rasteriser code shows as [JIT]) and the
@@ -94,8 +94,10 @@ for size in 800x600 1920x1080; do
     if (m + 0 > 0 && cm + 0 > 0)
       printf "%-10s %-28s %8.2f %6s %13.2f\n", s, "ratio corridor/maze3d", c / m, "", mm / cm }'
 done
-read -r cap_fps cap_cpu cap_ms cap_px < <(run corridor-capped 1920x1080 "$saver" /s --window 1920x1080)
-row 1920x1080 "corridor-saver (frame cap)" "$cap_fps" "$cap_cpu" "$cap_ms" "$cap_px"
+for size in 800x600 1920x1080; do
+  read -r cap_fps cap_cpu cap_ms cap_px < <(run corridor-capped "$size" "$saver" /s --window "$size")
+  row "$size" "corridor-saver (frame cap)" "$cap_fps" "$cap_cpu" "$cap_ms" "$cap_px"
+done
 echo "(ratios above 1 favour the corridor: frame rate, and maze3d's CPU cost per frame over the corridor's)"
 
 if [[ ${PROFILE:-0} == 1 ]] && command -v perf >/dev/null; then
