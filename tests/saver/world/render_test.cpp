@@ -13,6 +13,8 @@
 #include "saver/world/camera.h"
 #include "saver/world/corridor.h"
 #include "saver/world/scene.h"
+#include "saver/world/walk_decision.h"
+#include "saver/world/world_order.h"
 #include "world_fixtures.h"
 
 namespace {
@@ -202,6 +204,28 @@ TEST_F(PlainCorridor, OpenDoorSwingsInsteadOfItsClosedCopy) {
   EXPECT_EQ(closed_beyond, 0u);
   EXPECT_GT(open_beyond, 0u);
   EXPECT_EQ(open, closed);  // drawn once, not twice
+}
+
+TEST_F(PlainCorridor, PictureWorldDecisionLoadsItsPicture) {
+  CorridorScene& scene = Scene();
+  scene.ZBROKEN = scene.ZMISSING = scene.ZLUMORAED = scene.MWKORIN = 0;  // corridor and fake
+  scene.ZNORMAL = 1;
+  BuildWorldOrder(scene);
+  scene.picture_texture.reset();
+  bool loaded = false;
+  for (int attempt = 0; attempt < 200 && !loaded; ++attempt) {
+    scene.state = 0;
+    scene.walk_direction = 0.0f;
+    scene.position = {SegmentCentre(scene, 6) + 1.0f, scene.eye_height, 0.0f};
+    TakeWalkDecision(scene, device_);
+    if (scene.state != 4) continue;
+    loaded = true;
+    ASSERT_TRUE(scene.picture_texture);
+    EXPECT_EQ(scene.picture_texture->width(), 1024u);
+    EXPECT_EQ(scene.picture_texture->height(), 1024u);
+  }
+  EXPECT_TRUE(loaded);
+  scene.state = 0;
 }
 
 TEST_F(PlainCorridor, OutOfRangeStateDrawsNoWorld) {
