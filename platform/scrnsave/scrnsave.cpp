@@ -377,7 +377,10 @@ int RunWindow() {
   }
   if (lib.window_alive) DestroyWindow(&lib.window);
   lib.x11.reset();
-  SDL_Quit();
+  // No SDL_Quit: the process ends right after this returns, which releases
+  // everything; closing SDL's display first would unload the GL driver while
+  // its own allocations are still live, so leak checkers could no longer
+  // tell them apart from ours.
   return status;
 }
 

@@ -11,9 +11,6 @@ trap 'rm -rf "$tmp"' EXIT
 export SCREENSAVER_REGISTRY=$tmp/registry.sqlite
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$tmp/audio.raw
 export CORRIDOR_SAVER_TRACE=1
-# Sanitizer builds: the audio decoders' allocations only show the stack the
-# leak suppressions match with the slow unwinder.
-if [ -n "${LSAN_OPTIONS:-}" ]; then export LSAN_OPTIONS=$LSAN_OPTIONS:fast_unwind_on_malloc=0; fi
 fail() { echo "FAIL: $*" >&2; echo "--- saver output:" >&2; cat "$tmp/trace" >&2; exit 1; }
 
 wait_for_window() {
