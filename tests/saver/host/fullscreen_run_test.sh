@@ -3,7 +3,7 @@
 # music, keeps running while
 # the mouse wanders (mouse movement does not end it by default), closes on a
 # key press with exit status 0 after the whole shutdown, and ends the same
-# way on SIGTERM.
+# way on SIGTERM and when no renderer could start.
 set -u
 saver=$1
 tmp=$(mktemp -d)
@@ -37,12 +37,17 @@ kill timer
 stop renderer
 shutdown done"
 
-check_run() {  # how it was ended
+check_run() {  # how it was ended, [the start-up's last steps]
   wait "$pid"; status=$?
   [ "$status" -eq 0 ] || fail "$1: exit status $status"
   steps=$(sed -n 's/^corridor-saver: //p' "$tmp/trace")
-  start=$(printf '%s\n' "$steps" | sed -n '1,/^set timer$/p')
-  [ "$start" = "load settings
+  start=$(printf '%s\n' "$steps" | sed -n '1,/^\(set timer\|renderer failed\)$/p')
+  [ "$start" = "${2:-$expected_start}" ] || fail "$1: start-up steps were: $start"
+  shutdown=$(printf '%s\n' "$steps" | sed -n '/^close music$/,$p')
+  [ "$shutdown" = "$expected_shutdown" ] || fail "$1: shutdown steps were: $shutdown"
+}
+
+expected_start="load settings
 enumerate devices
 load preview bitmap
 validate mode
@@ -51,10 +56,7 @@ scene start values
 start renderer
 start sound
 frame clock
-set timer" ] || fail "$1: start-up steps were: $start"
-  shutdown=$(printf '%s\n' "$steps" | sed -n '/^close music$/,$p')
-  [ "$shutdown" = "$expected_shutdown" ] || fail "$1: shutdown steps were: $shutdown"
-}
+set timer"
 
 # Key press.
 "$saver" /s 2>"$tmp/trace" & pid=$!
@@ -87,4 +89,16 @@ sleep 1
 kill -TERM "$pid"
 wait_for_exit "$pid" 10 || { kill -9 "$pid"; fail "SIGTERM did not end the saver"; }
 check_run "SIGTERM"
+
+# No OpenGL at all: the renderer cannot start; the saver stays up, black and
+# silent, ends on a key, and still runs its whole shutdown.
+LIBGL_DRIVERS_PATH=/nonexistent GALLIUM_DRIVER=nonexistent MESA_LOADER_DRIVER_OVERRIDE=nonexistent \
+  "$saver" /s 2>"$tmp/trace" & pid=$!
+wait_for_window "$pid" || fail "no saver window without GL"
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the saver without GL ended by itself"
+xdotool key Escape
+wait_for_exit "$pid" 10 || { kill -9 "$pid"; fail "a key press did not end the saver without GL"; }
+check_run "no renderer" "$(printf '%s\n' "$expected_start" | sed '/^start sound$/,$d')
+renderer failed"
 echo "ok"
