@@ -240,7 +240,10 @@ std::string UsageText(std::string_view program) {
          "  --step-ms MS      with --capture: scene time between frames (default 40)\n"
          "  --skip-ms MS      with --capture: scene time before the first frame (default 0)\n"
          "  --seed S          random seed instead of the time (capture default 1)\n"
-         "  --help            this text\n";
+         "  --help            this text\n"
+         "\n"
+         "Environment: CORRIDOR_SAVER_TRACE=1 prints the start-up and shutdown steps;\n"
+         "SCREENSAVER_REGISTRY names the settings store.\n";
 }
 
 }  // namespace platform::scrnsave

@@ -145,6 +145,10 @@ class SaverHostTest : public ::testing::Test {
 const Log kStartPrefix = {"load settings", "enumerate", "load bitmap 253", "validate mode",
                           "scene start 79.0"};
 
+// The shutdown after the sound handles are dealt with.
+const Log kShutdownTail = {"IMXStop()",    "IMXUninit()",   "delete bitmap",
+                           "kill timer 1", "stop renderer", "def 2"};
+
 Log Concat(Log a, const Log& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -167,18 +171,11 @@ TEST_F(SaverHostTest, FullScreenStartsEverythingInOrderAndShutsDownInOrder) {
   EXPECT_TRUE(host->renderer_ready());
   EXPECT_FALSE(host->preview_mode());
 
-  EXPECT_EQ(Send(ss::WM_DESTROY), (Log{
-                                       "IMXStreamClose(1)",
-                                       "IMXSampleUnload(2)",  // 428
-                                       "IMXSampleUnload(4)",  // 427
-                                       "IMXSampleUnload(3)",  // 429
-                                       "IMXStop()",
-                                       "IMXUninit()",
-                                       "delete bitmap",
-                                       "kill timer 1",
-                                       "stop renderer",
-                                       "def 2",
-                                   }));
+  EXPECT_EQ(Send(ss::WM_DESTROY), Concat({"IMXStreamClose(1)",
+                                          "IMXSampleUnload(2)",  // 428
+                                          "IMXSampleUnload(4)",  // 427
+                                          "IMXSampleUnload(3)"},  // 429
+                                         kShutdownTail));
   EXPECT_FALSE(host->renderer_ready());
 }
 
@@ -195,8 +192,7 @@ TEST_F(SaverHostTest, PreviewLoadsNoSoundRendersNoFrameAndPaintsThePicture) {
   EXPECT_TRUE(host->preview_mode());
   EXPECT_EQ(Send(ss::WM_TIMER, 1), Log{});
   EXPECT_EQ(Send(ss::WM_PAINT), (Log{"paint bitmap at 0,0", "def 15"}));
-  EXPECT_EQ(Send(ss::WM_DESTROY),
-            (Log{"IMXStop()", "IMXUninit()", "delete bitmap", "kill timer 1", "stop renderer", "def 2"}));
+  EXPECT_EQ(Send(ss::WM_DESTROY), kShutdownTail);
 }
 
 TEST_F(SaverHostTest, MusicOffWithEffectsOnLoadsSamplesButNoStream) {
@@ -234,18 +230,9 @@ TEST_F(SaverHostTest, FailedRendererLeavesTheSaverIdleAndShutdownStillRunsToItsE
   EXPECT_FALSE(host->renderer_ready());
   EXPECT_EQ(Send(ss::WM_TIMER, 1), Log{});
   EXPECT_EQ(Send(ss::WM_KEYDOWN, 32), Log{"def 256"});
-  EXPECT_EQ(Send(ss::WM_DESTROY), (Log{
-                                       "IMXStreamClose(0)",
-                                       "IMXSampleUnload(0)",
-                                       "IMXSampleUnload(0)",
-                                       "IMXSampleUnload(0)",
-                                       "IMXStop()",
-                                       "IMXUninit()",
-                                       "delete bitmap",
-                                       "kill timer 1",
-                                       "stop renderer",
-                                       "def 2",
-                                   }));
+  EXPECT_EQ(Send(ss::WM_DESTROY), Concat({"IMXStreamClose(0)", "IMXSampleUnload(0)",
+                                          "IMXSampleUnload(0)", "IMXSampleUnload(0)"},
+                                         kShutdownTail));
 }
 
 TEST_F(SaverHostTest, FrameStepRunsUpdateRenderAndPresentWithTheElapsedTime) {
