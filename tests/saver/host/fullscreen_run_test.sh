@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # corridor-saver /s under Xvfb: starts, refuses a second copy, plays its
-# music, keeps running while
-# the mouse wanders (mouse movement does not end it by default), closes on a
-# key press with exit status 0 after the whole shutdown, and ends the same
-# way on SIGTERM and when no renderer could start.
+# music, keeps running while the mouse wanders (mouse movement does not end
+# it by default), closes on a key press with exit status 0 after the whole
+# shutdown, and ends the same way on SIGTERM, on mouse movement when "Exit on
+# mouse move" is stored, inside a window named by XSCREENSAVER_WINDOW, and
+# when no renderer could start.
 set -u
 saver=$1
+saver_reg=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export SCREENSAVER_REGISTRY=$tmp/registry.sqlite
@@ -89,6 +91,35 @@ sleep 1
 kill -TERM "$pid"
 wait_for_exit "$pid" 10 || { kill -9 "$pid"; fail "SIGTERM did not end the saver"; }
 check_run "SIGTERM"
+
+# With "Exit on mouse move" stored, the first 18 moves are withheld and the
+# pointer drifting further ends the saver.
+"$saver_reg" add 'HKEY_CURRENT_USER\Software\Microsoft\Screensavers\Lumora 3D ScreenSaver\Tarnel corridors' --value ExitOnMouseMove --type dword --data 2 >/dev/null || fail "saver-reg"
+"$saver" /s 2>"$tmp/trace" & pid=$!
+wait_for_window "$pid" || fail "no saver window"
+sleep 1
+xdotool mousemove 300 300
+for step in $(seq 1 40); do
+  xdotool mousemove $((300 + step * 3)) 300
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+wait_for_exit "$pid" 10 || { kill -9 "$pid"; fail "mouse movement did not end the saver"; }
+echo "mouse movement ended the saver at move $step"
+[ "$step" -gt 18 ] || fail "the saver ended after only $step mouse moves"
+check_run "mouse movement"
+"$saver_reg" delete 'HKEY_CURRENT_USER\Software\Microsoft\Screensavers\Lumora 3D ScreenSaver\Tarnel corridors' --value ExitOnMouseMove >/dev/null
+
+# Inside another program's window, as X11 screen saver daemons run it.
+"$saver" --window 320x240 /s 2>/dev/null & host=$!
+wait_for_window "$host" || fail "no host window"
+host_window=$(xdotool search --name '^corridor-saver$' | head -n1)
+XSCREENSAVER_WINDOW=$host_window "$saver" -root 2>"$tmp/trace" & pid=$!
+for _ in $(seq 1 100); do grep -q "set timer" "$tmp/trace" && break; sleep 0.1; done
+kill -TERM "$pid"
+wait_for_exit "$pid" 10 || { kill -9 "$pid"; fail "the saver in a given window did not end"; }
+check_run "daemon window"
+kill -TERM "$host"; wait "$host"
 
 # No OpenGL at all: the renderer cannot start; the saver stays up, black and
 # silent, ends on a key, and still runs its whole shutdown.
