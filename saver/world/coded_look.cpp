@@ -1,6 +1,8 @@
 #include "saver/world/coded_look.h"
 
 #include "saver/engine/textures.h"
+#include "saver/world/code_streams.h"
+#include "saver/world/coded_corridor.h"
 
 namespace saver::world {
 
@@ -16,6 +18,20 @@ engine::TextureSlot& CodeTextureSlot() {
   return slot;
 }
 
+// The streams outlive the texture: a device rebuilt later picks them up
+// where they were.
+CodeStreams& Streams() {
+  static CodeStreams streams;
+  return streams;
+}
+
+// Whether the current texture holds the streams yet: a new texture is
+// painted before its first use, not only on the next slow tick.
+bool& Painted() {
+  static bool painted = false;
+  return painted;
+}
+
 }  // namespace
 
 CodeTextureSize CodeTextureSizeFor(bool high_quality) {
@@ -26,19 +42,31 @@ void CreateCodeTexture(platform::gfx::Device* device) {
   const CodeTextureSize size = Scene().code_texture;
   CurrentSize() = size;
   CodeTextureSlot().reset();
+  Painted() = false;
   engine::CreateMipTexture(CodeTextureSlot(), device, size.edge, size.edge, size.levels);
+  if (!Streams().spawned) SpawnCodeStreams(Streams());
 }
 
 void ReleaseCodeTexture() { CodeTextureSlot().reset(); }
 
 platform::gfx::Surface* CodeTexture() { return CodeTextureSlot().get(); }
 
-// The glyph streams, the rain, the beams and the coded corridor are drawn by
-// the coded look's own code, which is not here yet: these entries keep the
-// frame cycle's order and do nothing.
-void AdvanceCodeStreams(CorridorScene&, float) {}
+void AdvanceCodeStreams(CorridorScene&, float t) { StepCodeStreams(Streams(), t); }
+
 void AdvanceRainAndBeams(CorridorScene&, float) {}
-void RedrawCodeCells(CorridorScene&, platform::gfx::Device*) {}
-void RenderCodedCorridor(CorridorScene&, platform::gfx::Device*) {}
+
+void RedrawCodeCells(CorridorScene& scene, platform::gfx::Device*) {
+  if (!CodeTexture()) return;
+  BuildCodeCells(Streams());
+  static const engine::GlyphFont kNoFont{.glyph_count = 0};
+  PaintCodeCells(Streams(), CodeTexture(), CurrentSize().cell, CurrentSize().levels,
+                 scene.glyph_font ? *scene.glyph_font : kNoFont);
+  Painted() = true;
+}
+
+void RenderCodedCorridor(CorridorScene& scene, platform::gfx::Device* device) {
+  if (!Painted()) RedrawCodeCells(scene, device);
+  DrawCodedCorridor(scene, device, CodeTexture());
+}
 
 }  // namespace saver::world

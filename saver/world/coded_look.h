@@ -1,8 +1,8 @@
 #pragma once
-// The coded look: the corridor drawn with the animated glyph texture, and
-// the code effects of the worlds. For now it holds the code texture itself
-// and the entry points the frame cycle calls; the glyph streams, the rain,
-// the beams and the coded corridor's drawing come next.
+// The coded look as the frame cycle sees it: the animated code texture
+// (its streams stepped on the slow tick and repainted after it), the
+// corridor drawn with it, and the slow-tick steps of the worlds' code
+// effects.
 
 #include "platform/gfx/device.h"
 #include "saver/world/corridor_scene.h"
