@@ -26,18 +26,27 @@ set(TEST_ENVIRONMENT
     TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}
     TEST_BINARY_DIR=${CMAKE_BINARY_DIR})
 
+# Every GoogleTest program starts with the same safe environment.
+add_library(test_main STATIC ${TEST_SUPPORT_DIR}/test_main.cpp)
+target_link_libraries(test_main PUBLIC GTest::gtest GTest::gmock)
+target_compile_definitions(test_main PRIVATE
+    TEST_DEFAULT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    TEST_DEFAULT_BINARY_DIR="${CMAKE_BINARY_DIR}")
+
 function(_test_program name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} test_main)
   set(_labels ${T_LABELS} PARENT_SCOPE)
 endfunction()
 
 function(add_unit_test name)
   _test_program(${name} ${ARGN})
+  # This CMake's gtest_discover_tests cannot pass a list-valued ENVIRONMENT,
+  # so the test main (tests/support/test_main.cpp) sets the same defaults.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${TEST_ENVIRONMENT}" LABELS "unit;${_labels}" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT SCREENSAVER_NO_DIALOGS=1 LABELS unit TIMEOUT 300)
 endfunction()
 
 function(add_display_test name)
