@@ -19,9 +19,12 @@ engine::TextureSlot& CodeTextureSlot() {
 }
 
 // The streams outlive the texture: a device rebuilt later picks them up
-// where they were.
+// where they were. They are spawned on first use, so that a run which
+// never shows the coded look draws no random numbers for them and walks
+// the same way as without them.
 CodeStreams& Streams() {
   static CodeStreams streams;
+  if (!streams.spawned) SpawnCodeStreams(streams);
   return streams;
 }
 
@@ -44,7 +47,6 @@ void CreateCodeTexture(platform::gfx::Device* device) {
   CodeTextureSlot().reset();
   Painted() = false;
   engine::CreateMipTexture(CodeTextureSlot(), device, size.edge, size.edge, size.levels);
-  if (!Streams().spawned) SpawnCodeStreams(Streams());
 }
 
 void ReleaseCodeTexture() { CodeTextureSlot().reset(); }
@@ -53,7 +55,16 @@ platform::gfx::Surface* CodeTexture() { return CodeTextureSlot().get(); }
 
 void AdvanceCodeStreams(CorridorScene&, float t) { StepCodeStreams(Streams(), t); }
 
-void AdvanceRainAndBeams(CorridorScene&, float) {}
+CodeEffects& Effects() {
+  static CodeEffects effects;
+  return effects;
+}
+
+void AdvanceRainAndBeams(CorridorScene&, float t) {
+  CodeEffects& effects = Effects();
+  if (!effects.rain.streams.empty()) StepCodeRain(effects.rain, t);
+  StepBeams(effects.beams, t);
+}
 
 void RedrawCodeCells(CorridorScene& scene, platform::gfx::Device*) {
   if (!CodeTexture()) return;

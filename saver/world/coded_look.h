@@ -5,6 +5,9 @@
 // effects.
 
 #include "platform/gfx/device.h"
+#include "saver/world/code_beams.h"
+#include "saver/world/code_rain.h"
+#include "saver/world/code_sparks.h"
 #include "saver/world/corridor_scene.h"
 
 namespace saver::world {
@@ -25,6 +28,18 @@ void AdvanceCodeStreams(CorridorScene& scene, float t);
 void AdvanceRainAndBeams(CorridorScene& scene, float t);
 // Repaints the code texture from its streams.
 void RedrawCodeCells(CorridorScene& scene, platform::gfx::Device* device);
+
+// The worlds' code effects, one set for the process: the rain and its box
+// and the beams of the coded world, the sparks of the world with errors.
+// The rain runs once it has streams (InitCodeRain) and the beams while any
+// is alive; the slow tick steps both.
+struct CodeEffects {
+  CodeRain rain;
+  CodeBox box;
+  LightBeams beams;
+  Sparks sparks;
+};
+CodeEffects& Effects();
 
 // State 0's renderer in the coded look.
 void RenderCodedCorridor(CorridorScene& scene, platform::gfx::Device* device);

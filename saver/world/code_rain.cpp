@@ -1,0 +1,167 @@
+#include "saver/world/code_rain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "saver/world/scene_random.h"
+
+namespace saver::world {
+
+namespace gfx = platform::gfx;
+
+namespace {
+
+constexpr int kRainGlyphImages = 64;
+
+float WrapAround(float value, float span) {
+  return value - span * std::floor((value + span * 0.5f) / span);
+}
+
+float WrapInto(float value, float span) { return value - span * std::floor(value / span); }
+
+std::uint32_t Argb(float r, float g, float b) {
+  auto c = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f)); };
+  return 0xFF000000u | (c(r) << 16) | (c(g) << 8) | c(b);
+}
+
+void PushQuad(std::vector<gfx::LVertex>& out, const Vector3& centre, const Vector3& right,
+              const Vector3& up, std::uint32_t colour) {
+  const Vector3 r = right * (kRainCell * 0.5f), u = up * (kRainCell * 0.5f);
+  const Vector3 bl = centre - r - u, tl = centre - r + u, br = centre + r - u, tr = centre + r + u;
+  auto v = [&](const Vector3& p, float tu, float tv) {
+    return gfx::LVertex{p.x, p.y, p.z, colour, 0, tu, tv};
+  };
+  out.insert(out.end(), {v(bl, 0, 1), v(tl, 0, 0), v(br, 1, 1), v(br, 1, 1), v(tl, 0, 0), v(tr, 1, 0)});
+}
+
+}  // namespace
+
+void InitCodeRain(CodeRain& rain) {
+  rain.streams.assign(kRainStreamCount, RainStream{});
+  for (RainStream& s : rain.streams) {
+    s.position = {Random01() * kRainBoxX, Random01() * kRainBoxY, Random01() * kRainBoxZ};
+    s.length = std::clamp(static_cast<int>(Random01() * 37.0f + 5.0f), 5, kRainMaxLength);
+    s.speed = Random01() * 2.0f + 1.0f;
+    s.offset = 0.0f;
+    for (auto& g : s.glyphs) g = static_cast<std::uint8_t>(1 + PickBelow(60));
+  }
+}
+
+void StepCodeRain(CodeRain& rain, float t) {
+  for (RainStream& s : rain.streams) {
+    s.offset += t * 35.0f * s.speed;
+    const float cells = std::floor(s.offset);
+    s.offset -= cells;
+    s.position.y = WrapInto(s.position.y - cells * kRainCell, kRainBoxY);
+    for (int k = 0; k < s.length; ++k)
+      if (Random01() > 0.85f) s.glyphs[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(5 + PickBelow(60));
+  }
+}
+
+Vector3 RainHeadAround(const RainStream& stream, const Vector3& eye) {
+  const Vector3 d = stream.position - eye;
+  return eye + Vector3{WrapAround(d.x, kRainBoxX), WrapAround(d.y, kRainBoxY), WrapAround(d.z, kRainBoxZ)};
+}
+
+bool WithinView(const Vector3& point, const Vector3& eye, const Vector3& direction) {
+  const Vector3 d = point - eye;
+  const float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  const float dir_len = std::sqrt(direction.x * direction.x + direction.y * direction.y +
+                                  direction.z * direction.z);
+  if (len <= 0.0f || dir_len <= 0.0f) return true;
+  const float cosine = (d.x * direction.x + d.y * direction.y + d.z * direction.z) / (len * dir_len);
+  return cosine >= std::cos(kRainViewAngle * gfx::kDegreesToRadians);
+}
+
+std::uint32_t RainGlyphColour(int k, int n, float alpha) {
+  const float a = std::clamp(alpha, 0.0f, 255.0f) / 255.0f;
+  if (k == 0) return Argb(131 * a, 252 * a, 188 * a);
+  const float v = k <= n / 2 ? 1.0f : static_cast<float>(n - k) * 2.0f / static_cast<float>(n);
+  return Argb(20 * v * a, (200 * v + 24) * a, 20 * v * a);
+}
+
+void DrawCodeRain(CodeRain& rain, gfx::Device* device, engine::GlyphFont& font, const Vector3& eye,
+                  const Vector3& direction, float alpha) {
+  std::array<std::vector<gfx::LVertex>, kRainGlyphImages + 1> by_image;
+  gfx::Matrix view = gfx::IdentityMatrix();
+  if (device) device->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
+  const Vector3 right{view._11, view._21, view._31}, up{view._12, view._22, view._32};
+  for (RainStream& s : rain.streams) {
+    const Vector3 head = RainHeadAround(s, eye);
+    const Vector3 tail = head + Vector3{0, kRainCell * static_cast<float>(s.length - 1), 0};
+    s.visible = WithinView(head, eye, direction) || WithinView(tail, eye, direction);
+    if (!s.visible) continue;
+    for (int k = 0; k < s.length; ++k) {
+      const int image = std::clamp<int>(s.glyphs[static_cast<std::size_t>(k)], 1, kRainGlyphImages);
+      PushQuad(by_image[static_cast<std::size_t>(image)],
+               head + Vector3{0, kRainCell * static_cast<float>(k), 0}, right, up,
+               RainGlyphColour(k, s.length, alpha));
+    }
+  }
+  if (!device) return;
+  device->SetRenderState(gfx::D3DRENDERSTATE_LIGHTING, 0);
+  device->SetRenderState(gfx::D3DRENDERSTATE_ZWRITEENABLE, 0);
+  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+  device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ONE);
+  device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_ONE);
+  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
+  for (int image = 1; image <= kRainGlyphImages; ++image) {
+    const auto& quads = by_image[static_cast<std::size_t>(image)];
+    if (quads.empty()) continue;
+    // Image i is the font's character 32 + i.
+    const int index = engine::GlyphIndex(32 + image, font.glyph_count);
+    device->SetTexture(0, font.glyph_count > 0 ? font.glyphs[static_cast<std::size_t>(index)].get() : nullptr);
+    device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_LVERTEX, quads.data(),
+                          static_cast<std::uint32_t>(quads.size()), 0);
+  }
+  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+  device->SetRenderState(gfx::D3DRENDERSTATE_ZWRITEENABLE, 1);
+  device->SetRenderState(gfx::D3DRENDERSTATE_LIGHTING, 1);
+  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_CCW);
+}
+
+void StepCodeBox(CodeBox& box, float dt) {
+  box.u_offset -= dt * 0.1f;
+  while (box.u_offset < -5.0f) box.u_offset += 5.0f;
+}
+
+void DrawCodeBox(const CodeBox& box, gfx::Device* device,
+                 const std::array<gfx::Surface*, 6>& faces, float alpha) {
+  if (!device) return;
+  constexpr float h = 350.0f;
+  // Corners of each face seen from inside, in triangle-strip order.
+  static const Vector3 kFaces[6][4] = {
+      {{h, -h, -h}, {h, h, -h}, {h, -h, h}, {h, h, h}},      // +x
+      {{-h, -h, h}, {-h, h, h}, {-h, -h, -h}, {-h, h, -h}},  // -x
+      {{h, -h, h}, {h, h, h}, {-h, -h, h}, {-h, h, h}},      // +z
+      {{-h, -h, -h}, {-h, h, -h}, {h, -h, -h}, {h, h, -h}},  // -z
+      {{-h, h, -h}, {-h, h, h}, {h, h, -h}, {h, h, h}},      // top
+      {{-h, -h, h}, {-h, -h, -h}, {h, -h, h}, {h, -h, -h}},  // bottom
+  };
+  gfx::Matrix view, centred;
+  device->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
+  centred = view;
+  centred._41 = centred._42 = centred._43 = 0.0f;
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW, centred);
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
+  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
+  device->SetRenderState(gfx::D3DRENDERSTATE_ZWRITEENABLE, 0);
+  const float a = std::clamp(alpha, 0.0f, 255.0f);
+  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, Argb(a, a, a));
+  const float uv[4][2] = {{0, 1}, {0, 0}, {1, 1}, {1, 0}};
+  for (std::size_t f = 0; f < 6; ++f) {
+    std::array<gfx::Vertex, 4> quad{};
+    for (std::size_t k = 0; k < 4; ++k) {
+      const Vector3& p = kFaces[f][k];
+      quad[k] = {p.x, p.y, p.z, -p.x / h, -p.y / h, -p.z / h, uv[k][0] + box.u_offset, uv[k][1]};
+    }
+    device->SetTexture(0, faces[f]);
+    device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_VERTEX, quad.data(), 4, 0);
+  }
+  device->SetRenderState(gfx::D3DRENDERSTATE_ZWRITEENABLE, 1);
+  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_CCW);
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW, view);
+}
+
+}  // namespace saver::world
