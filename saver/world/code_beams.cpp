@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "saver/world/code_drawing.h"
 #include "saver/world/scene_random.h"
 
 namespace saver::world {
@@ -65,12 +66,7 @@ std::array<gfx::Vertex, 4> BeamQuad(const LightBeam& beam, const gfx::Vector3& e
 void DrawBeams(const LightBeams& beams, gfx::Device* device, const gfx::Vector3& eye,
                gfx::Surface* texture) {
   if (!device) return;
-  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
-  device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ONE);
-  device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_ONE);
-  device->SetRenderState(gfx::D3DRENDERSTATE_ZWRITEENABLE, 0);
-  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
-  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
+  BeginAddedLight(device);
   device->SetTexture(0, texture);
   for (const LightBeam& beam : beams.beams) {
     if (!beam.alive) continue;
@@ -79,9 +75,7 @@ void DrawBeams(const LightBeams& beams, gfx::Device* device, const gfx::Vector3&
     auto quad = BeamQuad(beam, eye);
     device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_VERTEX, quad.data(), 4, 0);
   }
-  device->SetRenderState(gfx::D3DRENDERSTATE_ZWRITEENABLE, 1);
-  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 0);
-  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_CCW);
+  EndAddedLight(device);
 }
 
 }  // namespace saver::world

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "saver/world/code_drawing.h"
 #include "saver/world/scene_random.h"
 
 namespace saver::world {
@@ -99,13 +100,9 @@ void DrawCodeRain(CodeRain& rain, gfx::Device* device, engine::GlyphFont& font, 
     }
   }
   if (!device) return;
+  // The glyphs carry their own colour: no lighting.
   device->SetRenderState(gfx::D3DRENDERSTATE_LIGHTING, 0);
-  device->SetRenderState(gfx::D3DRENDERSTATE_ZWRITEENABLE, 0);
-  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
-  device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ONE);
-  device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_ONE);
-  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
-  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
+  BeginAddedLight(device);
   for (int image = 1; image <= kRainGlyphImages; ++image) {
     const auto& quads = by_image[static_cast<std::size_t>(image)];
     if (quads.empty()) continue;
@@ -115,10 +112,8 @@ void DrawCodeRain(CodeRain& rain, gfx::Device* device, engine::GlyphFont& font, 
     device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_LVERTEX, quads.data(),
                           static_cast<std::uint32_t>(quads.size()), 0);
   }
-  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 0);
-  device->SetRenderState(gfx::D3DRENDERSTATE_ZWRITEENABLE, 1);
+  EndAddedLight(device);
   device->SetRenderState(gfx::D3DRENDERSTATE_LIGHTING, 1);
-  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_CCW);
 }
 
 void StepCodeBox(CodeBox& box, float dt) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "saver/world/code_drawing.h"
 #include "saver/world/scene_random.h"
 
 namespace saver::world {
@@ -68,12 +69,7 @@ void DrawSparks(const Sparks& sparks, gfx::Device* device, gfx::Surface* texture
   device->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
   const gfx::Vector3 right{view._11, view._21, view._31}, up{view._12, view._22, view._32};
   const gfx::Vector3 normal{-view._13, -view._23, -view._33};
-  device->SetRenderState(gfx::D3DRENDERSTATE_ZWRITEENABLE, 0);
-  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
-  device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ONE);
-  device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_ONE);
-  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
-  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
+  BeginAddedLight(device);
   device->SetTexture(0, texture);
   for (const Spark& spark : sparks.pool) {
     if (!spark.alive) continue;
@@ -87,9 +83,7 @@ void DrawSparks(const Sparks& sparks, gfx::Device* device, gfx::Surface* texture
     device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, 0xFF000000u | spark.brightness * 0x010101u);
     device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_VERTEX, quad.data(), 4, 0);
   }
-  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 0);
-  device->SetRenderState(gfx::D3DRENDERSTATE_ZWRITEENABLE, 1);
-  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_CCW);
+  EndAddedLight(device);
 }
 
 }  // namespace saver::world
