@@ -57,10 +57,12 @@ std::array<gfx::Vertex, 4> BeamQuad(const LightBeam& beam, const gfx::Vector3& e
   const float bottom = eye.y - 5.0f, top = eye.y + 250.0f;
   // Facing the eye: the normal points back along the radius.
   const float nx = -std::cos(a), nz = -std::sin(a);
-  return {{{x0, bottom, z0, nx, 0, nz, 0, 1},
-           {x0, top, z0, nx, 0, nz, 0, 0},
-           {x1, bottom, z1, nx, 0, nz, 1, 1},
-           {x1, top, z1, nx, 0, nz, 1, 0}}};
+  // The texture's middle row all the way up: a glow texture gives a bar
+  // bright along its axis and soft at its edges.
+  return {{{x0, bottom, z0, nx, 0, nz, 0, 0.5f},
+           {x0, top, z0, nx, 0, nz, 0, 0.5f},
+           {x1, bottom, z1, nx, 0, nz, 1, 0.5f},
+           {x1, top, z1, nx, 0, nz, 1, 0.5f}}};
 }
 
 void DrawBeams(const LightBeams& beams, gfx::Device* device, const gfx::Vector3& eye,
