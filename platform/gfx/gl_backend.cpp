@@ -1,6 +1,10 @@
 // The OpenGL 2.1 (compatibility profile) backend: one GL context per
-// DirectDraw object, made on the saver's SDL window. The back buffer is a
-// framebuffer object of the mode's size; presenting scales it to the window.
+// DirectDraw object, made on the saver's SDL window. When the mode's size
+// is the window's, frames draw straight into the window's own back buffer
+// and presenting only swaps; otherwise the back buffer is a framebuffer
+// object of the mode's size and presenting scales it to the window. For a
+// software rasteriser that copy costs as much as filling the screen once
+// more, so the direct path matters.
 // Direct3D's conventions are converted here: row-vector matrices load into
 // GL unchanged (GL reads them transposed), the projection's depth 0..1 is
 // mapped to GL's -1..1, pre-transformed pixels go through an orthographic
@@ -311,28 +315,38 @@ class GlDisplay : public DisplayBackend {
     glBindTexture(GL_TEXTURE_2D, color_texture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, bit_count == 16 ? GL_RGB5 : GL_RGBA8,
+    // No alpha channel, as in X8R8G8B8: destination alpha reads as 1 in
+    // blending, and colour writes need not keep a stored alpha intact.
+    glTexImage2D(GL_TEXTURE_2D, 0, bit_count == 16 ? GL_RGB5 : GL_RGB8,
                  static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
-    gl_.GenRenderbuffers(1, &depth_buffer_);
-    gl_.BindRenderbuffer(GL_RENDERBUFFER, depth_buffer_);
-    gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(width),
-                            static_cast<GLsizei>(height));
-    gl_.GenFramebuffers(1, &framebuffer_);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_texture_, 0);
-    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                depth_buffer_);
-    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    // The depth buffer takes the window's precision where it can, so that
+    // frames drawn here and frames drawn into the window are the same.
+    const WindowBuffer window_buffer = QueryWindowBuffer();
+    GLint depth_bits = window_buffer.depth_bits == 32 ? 32 : 24;
+    bool made = MakeFramebuffer(depth_bits);
+    if (!made && depth_bits == 32) {
+      depth_bits = 24;
+      made = MakeFramebuffer(depth_bits);
+    }
+    if (!made) {
       DeleteRenderTarget();
       return DDERR_OUTOFVIDEOMEMORY;
     }
+    window_buffer_fits_ = bit_count != 16 && window_buffer.rgb888 &&
+                          window_buffer.depth_bits == depth_bits;
+    window_stencil_ = window_buffer.stencil;
+    direct_ = false;
     return S_OK;
   }
 
   HRESULT Present() override {
     if (!context_ || !framebuffer_) return DDERR_GENERIC;
     MakeCurrent();
+    if (direct_) {
+      SDL_GL_SwapWindow(window_->sdl);
+      return S_OK;
+    }
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_->sdl, &dw, &dh);
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
@@ -374,8 +388,24 @@ class GlDisplay : public DisplayBackend {
   }
   void BindTarget() {
     MakeCurrent();
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : framebuffer_);
   }
+  // At the start of a frame: draw into the window itself when it shows the
+  // back buffer unscaled, else into the framebuffer object. Checked every
+  // frame, since the window may be resized while the saver runs.
+  void ChooseTarget() {
+    direct_ = false;
+    if (window_buffer_fits_ && !(SDL_GetWindowFlags(window_->sdl) & SDL_WINDOW_HIDDEN)) {
+      int dw = 0, dh = 0;
+      SDL_GL_GetDrawableSize(window_->sdl, &dw, &dh);
+      direct_ = static_cast<std::uint32_t>(dw) == target_width_ &&
+                static_cast<std::uint32_t>(dh) == target_height_;
+    }
+    BindTarget();
+  }
+  // Stencil bits packed beside the depth of the target (cleared with the
+  // depth, so the clear writes whole words instead of masking them).
+  bool TargetHasStencil() const { return direct_ && window_stencil_; }
   const GlFunctions& gl() const { return gl_; }
   std::uint32_t target_width() const { return target_width_; }
   std::uint32_t target_height() const { return target_height_; }
@@ -426,6 +456,50 @@ class GlDisplay : public DisplayBackend {
     return white_texture_;
   }
 
+  // What the window's own buffers hold: they can stand in for the
+  // framebuffer object without changing a pixel when they have 8 bits per
+  // colour channel and the same depth precision.
+  struct WindowBuffer {
+    bool rgb888 = false;
+    GLint depth_bits = 0;
+    bool stencil = false;
+  };
+  WindowBuffer QueryWindowBuffer() {
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint red = 0, green = 0, blue = 0, stencil = 0;
+    WindowBuffer b;
+    glGetIntegerv(GL_RED_BITS, &red);
+    glGetIntegerv(GL_GREEN_BITS, &green);
+    glGetIntegerv(GL_BLUE_BITS, &blue);
+    glGetIntegerv(GL_DEPTH_BITS, &b.depth_bits);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    b.rgb888 = red == 8 && green == 8 && blue == 8;
+    b.stencil = stencil > 0;
+    return b;
+  }
+
+  // The framebuffer object on the colour texture with a depth buffer of
+  // the given bits; false (and none made) when the driver refuses it.
+  bool MakeFramebuffer(GLint depth_bits) {
+    gl_.GenRenderbuffers(1, &depth_buffer_);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, depth_buffer_);
+    gl_.RenderbufferStorage(GL_RENDERBUFFER,
+                            depth_bits == 32 ? GL_DEPTH_COMPONENT32 : GL_DEPTH_COMPONENT24,
+                            static_cast<GLsizei>(target_width_),
+                            static_cast<GLsizei>(target_height_));
+    gl_.GenFramebuffers(1, &framebuffer_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_texture_, 0);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                depth_buffer_);
+    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.DeleteFramebuffers(1, &framebuffer_);
+    gl_.DeleteRenderbuffers(1, &depth_buffer_);
+    framebuffer_ = depth_buffer_ = 0;
+    return false;
+  }
+
   void DeleteRenderTarget() {
     if (framebuffer_) gl_.DeleteFramebuffers(1, &framebuffer_);
     if (depth_buffer_) gl_.DeleteRenderbuffers(1, &depth_buffer_);
@@ -460,13 +534,16 @@ class GlDisplay : public DisplayBackend {
   SDL_GLContext context_ = nullptr;
   GlFunctions gl_;
   bool vsynced_ = false;
+  bool window_buffer_fits_ = false;  // the window's buffers match the target
+  bool window_stencil_ = false;
+  bool direct_ = false;  // this frame draws into the window's back buffer
   GLuint framebuffer_ = 0, color_texture_ = 0, depth_buffer_ = 0, white_texture_ = 0;
   std::uint32_t target_width_ = 0, target_height_ = 0;
   std::map<std::uint64_t, UploadedTexture> textures_;
 };
 
 void GlDevice::DoClear(std::uint32_t flags, std::uint32_t color, float z) {
-  display_->BindTarget();
+  display_->ChooseTarget();
   glViewport(0, 0, static_cast<GLsizei>(display_->target_width()),
              static_cast<GLsizei>(display_->target_height()));
   glDisable(GL_SCISSOR_TEST);
@@ -483,6 +560,11 @@ void GlDevice::DoClear(std::uint32_t flags, std::uint32_t color, float z) {
     glDepthMask(GL_TRUE);
     glClearDepth(z);
     mask |= GL_DEPTH_BUFFER_BIT;
+    if (display_->TargetHasStencil()) {
+      glStencilMask(~0u);
+      glClearStencil(0);
+      mask |= GL_STENCIL_BUFFER_BIT;
+    }
   }
   glClear(mask);
 }

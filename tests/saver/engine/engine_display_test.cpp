@@ -3,8 +3,10 @@
 // build folder) with a textured, lit, fogged model and the clock.
 #include <FreeImage.h>
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_opengl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -355,6 +357,106 @@ TEST_F(EngineDisplayTest, ChangedTexturesAndMipLevelsReachTheScreen) {
   plain.reset();
   mip.reset();
   EXPECT_EQ(StopRenderer(), 0);
+}
+
+// A textured, lit, fogged cube over the clear colour, read back.
+std::vector<std::uint8_t> DrawFoggedCube() {
+  gfx::Device* device = GetDevice();
+  Model cube;
+  LoadModel(cube, engine_test::CubeModel());
+  EXPECT_EQ(cube.groups.size(), 1u);
+  if (cube.groups.empty()) return {};
+  cube.materials[0].texture = *Textures().ByResource(385);
+  FitModelHeight(cube, 2.5f);
+  SetModelRotation(cube, 25, 35, 0);
+  EXPECT_EQ(BeginFrame(), 0);
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW, gfx::LookAtLH({0, 0, -6}, {0, 0, 0}, {0, 1, 0}));
+  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, 0xFFE0E0E0u);
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGCOLOR, 0x00507090u);
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
+  DrawModel(cube, device);
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);
+  EXPECT_EQ(EndFrame(), 0);
+  std::vector<std::uint8_t> rgba;
+  std::uint32_t w = 0, h = 0;
+  EXPECT_EQ(ReadFrame(&rgba, &w, &h), 0);
+  cube.materials[0].texture.reset();
+  return rgba;
+}
+
+// The largest difference of a colour channel between two frames of the
+// same size (256 when the sizes differ).
+int MaxDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  if (a.size() != b.size()) return 256;
+  int most = 0;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (i % 4 != 3) most = std::max(most, std::abs(a[i] - b[i]));
+  return most;
+}
+
+// The colour at (x, y) (top row first) of the window's own back buffer.
+Pixel WindowBufferAt(int x, int y, int height) {
+  auto bind = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+  auto read = reinterpret_cast<void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)>(
+      SDL_GL_GetProcAddress("glReadPixels"));
+  std::uint8_t p[4] = {};
+  if (!bind || !read) {
+    ADD_FAILURE() << "no glBindFramebuffer or glReadPixels";
+    return {};
+  }
+  bind(GL_FRAMEBUFFER, 0);
+  read(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+  return {p[0], p[1], p[2]};
+}
+
+TEST_F(EngineDisplayTest, FrameDrawnIntoTheWindowMatchesTheOffScreenFrame) {
+  // A hidden window cannot show its buffer: the frame goes to the
+  // off-screen buffer. A shown window of the frame's size takes the frame
+  // straight into its own back buffer; the picture must be the same.
+  std::vector<std::uint8_t> frames[2];
+  for (int shown = 0; shown < 2; ++shown) {
+    SCOPED_TRACE(shown ? "shown" : "hidden");
+    Open(160, 120, shown ? 0 : SDL_WINDOW_HIDDEN);
+    RendererOptions options;
+    options.render_width = 160;
+    options.render_height = 120;
+    ASSERT_EQ(StartRenderer(window, saver::SaverSettings{}, options, {}), 0);
+    frames[shown] = DrawFoggedCube();
+    ASSERT_EQ(frames[shown].size(), 160u * 120u * 4u);
+    const Pixel centre = At(frames[shown], 160, 80, 60);
+    const Pixel in_window = WindowBufferAt(80, 60, 120);
+    const bool same = centre.r == in_window.r && centre.g == in_window.g && centre.b == in_window.b;
+    EXPECT_EQ(same, shown == 1);
+    EXPECT_GT(centre.r + centre.g + centre.b, 60);
+    EXPECT_EQ(PresentFrame(), 0);
+    TearDown();
+    window = {};
+  }
+  // The two buffers' pixel formats may round a level differently.
+  EXPECT_LE(MaxDifference(frames[0], frames[1]), 2);
+}
+
+TEST_F(EngineDisplayTest, ResizedWindowStillShowsTheWholeFrame) {
+  // Once the window no longer has the frame's size, frames are drawn at
+  // their own size off screen again and scaled to the window.
+  Open(160, 120, 0);
+  RendererOptions options;
+  options.render_width = 160;
+  options.render_height = 120;
+  ASSERT_EQ(StartRenderer(window, saver::SaverSettings{}, options, {}), 0);
+  const std::vector<std::uint8_t> before = DrawFoggedCube();
+  ASSERT_EQ(PresentFrame(), 0);
+  SDL_SetWindowSize(window.sdl, 320, 240);
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window.sdl, &w, &h);
+  ASSERT_EQ(w, 320) << "the window was not resized";
+  const std::vector<std::uint8_t> after = DrawFoggedCube();
+  EXPECT_LE(MaxDifference(after, before), 2);
+  // The frame is not in the window's back buffer until it is presented.
+  const Pixel centre = At(after, 160, 80, 60);
+  const Pixel in_window = WindowBufferAt(160, 120, 240);
+  EXPECT_FALSE(centre.r == in_window.r && centre.g == in_window.g && centre.b == in_window.b);
+  ASSERT_EQ(PresentFrame(), 0);
 }
 
 }  // namespace
