@@ -346,6 +346,9 @@ int RunWindow() {
   if (lib.line.mode == SaverMode::Capture) {
     std::error_code ignored;
     std::filesystem::create_directories(lib.line.capture.directory, ignored);
+    // Captured frames are for files, not for a listener: mix into the
+    // silent driver unless the caller chose one (tests measure the disk one).
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   // One full-screen saver per display: a second one leaves quietly, before
   // its window could take the focus from the first.
