@@ -7,6 +7,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "frame_image.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -24,52 +26,16 @@
 
 namespace {
 
+using saver_test::Frame;
+using saver_test::LoadPng;
+using saver_test::SavePng;
+
 namespace gfx = platform::gfx;
 using namespace saver::world;
-
-struct Frame {
-  std::vector<std::uint8_t> rgba;  // top row first
-  std::uint32_t width = 0, height = 0;
-};
 
 std::string Path(const char* variable, const std::string& tail) {
   const char* dir = std::getenv(variable);
   return std::string(dir ? dir : ".") + tail;
-}
-
-bool SavePng(const Frame& f, const std::string& path) {
-  std::vector<std::uint8_t> bgra(f.rgba);
-  for (std::size_t i = 0; i < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
-  FIBITMAP* image = FreeImage_ConvertFromRawBits(bgra.data(), static_cast<int>(f.width),
-                                                 static_cast<int>(f.height), static_cast<int>(f.width * 4),
-                                                 32, 0xFF0000, 0x00FF00, 0x0000FF, TRUE);
-  if (!image) return false;
-  const bool ok = FreeImage_Save(FIF_PNG, image, path.c_str(), 0);
-  FreeImage_Unload(image);
-  return ok;
-}
-
-Frame LoadPng(const std::string& path) {
-  Frame f;
-  FIBITMAP* loaded = FreeImage_Load(FIF_PNG, path.c_str(), 0);
-  if (!loaded) return f;
-  FIBITMAP* image = FreeImage_ConvertTo32Bits(loaded);
-  FreeImage_Unload(loaded);
-  f.width = FreeImage_GetWidth(image);
-  f.height = FreeImage_GetHeight(image);
-  f.rgba.resize(static_cast<std::size_t>(f.width) * f.height * 4);
-  for (std::uint32_t y = 0; y < f.height; ++y) {
-    const BYTE* row = FreeImage_GetScanLine(image, static_cast<int>(f.height - 1 - y));
-    for (std::uint32_t x = 0; x < f.width; ++x) {
-      std::uint8_t* out = &f.rgba[(static_cast<std::size_t>(y) * f.width + x) * 4];
-      out[0] = row[x * 4 + FI_RGBA_RED];
-      out[1] = row[x * 4 + FI_RGBA_GREEN];
-      out[2] = row[x * 4 + FI_RGBA_BLUE];
-      out[3] = 255;
-    }
-  }
-  FreeImage_Unload(image);
-  return f;
 }
 
 // Mean of each channel over a rectangle given in fractions of the frame.
