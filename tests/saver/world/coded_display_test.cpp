@@ -124,19 +124,9 @@ TEST_F(CodedFrames, CodedCorridorIsGreenCodeFadingIntoBlackAndMatchesItsReferenc
   ASSERT_FALSE(reference.rgba.empty()) << reference_path;
   ASSERT_EQ(reference.width, f.width);
   ASSERT_EQ(reference.height, f.height);
-  // Software rendering is deterministic; allow small differences between
-  // Mesa versions but not a changed picture.
-  double total = 0;
-  std::size_t differing = 0;
-  for (std::size_t p = 0; p < f.rgba.size(); p += 4) {
-    int d = 0;
-    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(f.rgba[p + c] - reference.rgba[p + c]));
-    total += d;
-    differing += d > 24;
-  }
-  const double pixels = f.rgba.size() / 4.0;
-  EXPECT_LT(total / pixels, 4.0);
-  EXPECT_LT(differing / pixels, 0.04);
+  const saver_test::FrameDifference diff = saver_test::CompareFrames(f, reference);
+  EXPECT_LT(diff.mean, 4.0);
+  EXPECT_LT(diff.differing_share, 0.04);
 }
 
 TEST_F(CodedFrames, RainBoxBeamsAndSparksTogether) {

@@ -2,6 +2,8 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace saver_test {
@@ -40,6 +42,24 @@ Frame LoadPng(const std::string& path) {
   }
   FreeImage_Unload(image);
   return f;
+}
+
+FrameDifference CompareFrames(const Frame& frame, const Frame& reference) {
+  FrameDifference result;
+  const std::size_t bytes = std::min(frame.rgba.size(), reference.rgba.size());
+  if (bytes == 0) return result;
+  double total = 0;
+  std::size_t differing = 0;
+  for (std::size_t p = 0; p + 3 < bytes; p += 4) {
+    int d = 0;
+    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(frame.rgba[p + c] - reference.rgba[p + c]));
+    total += d;
+    differing += d > 24;
+  }
+  const double pixels = static_cast<double>(bytes / 4);
+  result.mean = total / pixels;
+  result.differing_share = static_cast<double>(differing) / pixels;
+  return result;
 }
 
 }  // namespace saver_test

@@ -142,19 +142,9 @@ TEST_F(CorridorFrames, BrightCorridorMatchesTheReferencePictures) {
     }
     ASSERT_EQ(reference.width, f.width);
     ASSERT_EQ(reference.height, f.height);
-    // Software rendering is deterministic; allow small differences between
-    // Mesa versions but not a changed picture.
-    double total = 0;
-    std::size_t differing = 0;
-    for (std::size_t p = 0; p < f.rgba.size(); p += 4) {
-      int d = 0;
-      for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(f.rgba[p + c] - reference.rgba[p + c]));
-      total += d;
-      differing += d > 24;
-    }
-    const double pixels = f.rgba.size() / 4.0;
-    EXPECT_LT(total / pixels, 3.0) << name;
-    EXPECT_LT(differing / pixels, 0.02) << name;
+    const saver_test::FrameDifference diff = saver_test::CompareFrames(f, reference);
+    EXPECT_LT(diff.mean, 3.0) << name;
+    EXPECT_LT(diff.differing_share, 0.02) << name;
   }
 }
 
