@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "frame_image.h"
+#include "scene_window.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,20 +61,7 @@ class CodedFrames : public testing::Test {
     if (window_.sdl) SDL_DestroyWindow(window_.sdl);
   }
   gfx::Device* Start(int width, int height) {
-    window_.sdl = SDL_CreateWindow("coded", 0, 0, width, height, SDL_WINDOW_OPENGL);
-    EXPECT_NE(window_.sdl, nullptr) << SDL_GetError();
-    if (!window_.sdl) return nullptr;
-    window_.width = width;
-    window_.height = height;
-    settings_.RType = 3;
-    settings_.ShowTime = 0;
-    settings_.ShowFPS = 0;
-    platform::system::SetFixedRandomSeed(1);
-    saver::engine::RendererOptions options;
-    options.render_width = static_cast<std::uint32_t>(width);
-    options.render_height = static_cast<std::uint32_t>(height);
-    EXPECT_EQ(saver::engine::StartRenderer(window_, settings_, options, MakeSceneHooks(settings_)), 0);
-    return saver::engine::GetDevice();
+    return saver_test::StartSceneInWindow(&window_, &settings_, "coded", width, height, 3);
   }
   Frame Grab(const std::string& name) {
     Frame f;

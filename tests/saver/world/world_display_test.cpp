@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "frame_image.h"
+#include "scene_window.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -80,22 +81,8 @@ class CorridorFrames : public testing::Test {
                              const std::string& prefix = "corridor",
                              const std::function<void(saver::world::CorridorScene&, int)>& pose = {}) {
     std::vector<Frame> frames;
-    window_.sdl = SDL_CreateWindow("corridor", 0, 0, width, height, SDL_WINDOW_OPENGL);
-    EXPECT_NE(window_.sdl, nullptr) << SDL_GetError();
-    if (!window_.sdl) return frames;
-    window_.width = width;
-    window_.height = height;
-    settings_.RType = 2;
-    settings_.ShowTime = 0;
-    settings_.ShowFPS = 0;
-    platform::system::SetFixedRandomSeed(1);
-    saver::engine::RendererOptions options;
-    options.render_width = static_cast<std::uint32_t>(width);
-    options.render_height = static_cast<std::uint32_t>(height);
-    EXPECT_EQ(saver::engine::StartRenderer(window_, settings_, options,
-                                           saver::world::MakeSceneHooks(settings_)),
-              0);
-    gfx::Device* device = saver::engine::GetDevice();
+    gfx::Device* device =
+        saver_test::StartSceneInWindow(&window_, &settings_, "corridor", width, height, 2);
     if (!device) return frames;
     int step = 0;
     for (int second : seconds) {
