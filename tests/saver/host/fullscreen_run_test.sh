@@ -114,8 +114,13 @@ check_run "mouse movement"
 "$saver" --window 320x240 /s 2>/dev/null & host=$!
 wait_for_window "$host" || fail "no host window"
 host_window=$(xdotool search --name '^corridor-saver$' | head -n1)
-XSCREENSAVER_WINDOW=$host_window "$saver" -root 2>"$tmp/trace" & pid=$!
+# The previous run's trace already says "set timer"; the new process opens
+# its own only after the fork, so start from an empty file or the wait below
+# could end at once and signal a process that has not started yet.
+: >"$tmp/trace"
+XSCREENSAVER_WINDOW=$host_window "$saver" -root 2>>"$tmp/trace" & pid=$!
 for _ in $(seq 1 100); do grep -q "set timer" "$tmp/trace" && break; sleep 0.1; done
+grep -q "set timer" "$tmp/trace" || { kill -9 "$pid"; fail "the saver in a given window did not start"; }
 kill -TERM "$pid"
 wait_for_exit "$pid" 10 || { kill -9 "$pid"; fail "the saver in a given window did not end"; }
 check_run "daemon window"
