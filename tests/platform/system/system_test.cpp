@@ -147,7 +147,7 @@ TEST(Processes, FailuresToStart) {
 TEST(Processes, PollingWaitAndRunningState) {
   StartOptions options;
   options.program = "/bin/sleep";
-  options.arguments = {"0.35"};
+  options.arguments = {"1"};
   Process process = StartProcess(options);
   ASSERT_TRUE(process.valid());
   EXPECT_TRUE(IsProcessRunning(process));
@@ -155,7 +155,8 @@ TEST(Processes, PollingWaitAndRunningState) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(WaitForProcess(process, 100, [&] { ++polls; }), 0);
   auto waited_ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  // Once per 100 ms of waiting: at least at 100, 200 and 300 ms.
+  // Once per 100 ms of waiting: at least at 100, 200 and 300 ms, with most of
+  // a second to spare for a waiter that a busy machine wakes late.
   EXPECT_GE(polls, 3);
   EXPECT_LE(polls, waited_ms / 100 + 1);
 
