@@ -78,4 +78,40 @@ void ComputeVisibleRange(CorridorScene& scene) {
   scene.visible_last = std::min(scene.visible_last, scene.segment_count);
 }
 
+SegmentRange ReflectedRange(const CorridorScene& scene) {
+  const int c = SegmentIndexAt(scene, scene.position.x);
+  SegmentRange range{scene.visible_first, scene.visible_last};
+  if (LooksTowardsPlusX(scene.render_yaw)) {
+    range.last = std::min(range.last, c + kReflectedSegments);
+  } else {
+    range.first = std::max(range.first, c - kReflectedSegments + 1);
+  }
+  range.last = std::max(range.last, range.first);
+  return range;
+}
+
+SegmentRange SegmentsWithinDepth(const CorridorScene& scene, const platform::gfx::Matrix& view,
+                                 float depth, bool mirrored, SegmentRange range) {
+  // Eye depth is linear in the point, so over a box it peaks at the corner
+  // chosen axis by axis.
+  const float reach_z = scene.half_width + 2.0f * kDoorHalfWidth;
+  const float low_y = mirrored ? -kWallHeight : 0.0f;
+  const float high_y = mirrored ? 0.0f : kWallHeight;
+  auto deepest = [&](int i) {
+    const float centre = SegmentCentre(scene, i);
+    return view._43 +
+           std::max((centre - scene.segment_half_length) * view._13,
+                    (centre + scene.segment_half_length) * view._13) +
+           std::max(low_y * view._23, high_y * view._23) +
+           std::max(-reach_z * view._33, reach_z * view._33);
+  };
+  SegmentRange within{0, 0};
+  for (int i = range.first; i < range.last; ++i) {
+    if (deepest(i) > depth) continue;
+    if (within.first == within.last) within.first = i;
+    within.last = i + 1;
+  }
+  return within;
+}
+
 }  // namespace saver::world

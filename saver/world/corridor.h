@@ -15,6 +15,9 @@ inline constexpr float kWallHeight = 12.0f;
 inline constexpr float kPanelCentreY = kWallHeight / 2.0f;
 inline constexpr float kSurroundCentreY = 8.5f / 2.0f;
 inline constexpr float kDoorCentreY = 8.4f / 2.0f;
+// Half the width of a door leaf; an open leaf reaches up to twice this far
+// out from the wall.
+inline constexpr float kDoorHalfWidth = 4.2f;
 // Half the wall panel's length when its model is missing (the shipped panel
 // gives this value).
 inline constexpr float kDefaultSegmentHalfLength = 8.661f;
@@ -41,6 +44,33 @@ void StepWalk(CorridorScene& scene, float dt);
 // towards +x when yaw is below 90 or above 270), clipped to 0..N.
 void ComputeVisibleRange(CorridorScene& scene);
 bool LooksTowardsPlusX(float yaw);
+
+// A run of segments [first, last).
+struct SegmentRange {
+  int first = 0;
+  int last = 0;
+  bool Contains(int i) const { return i >= first && i < last; }
+};
+
+// How many segments ahead of the camera the floor reflects. Further on the
+// reflection is a few grey levels under heavy fog in a floor that is itself
+// nearly white there, while its many small, thin triangles would cost the
+// software rasteriser more than all the near ones; the mirrored white plane
+// at the cut stands in for it.
+inline constexpr int kReflectedSegments = 4;
+
+// The visible segments whose reflection is drawn: the nearest
+// kReflectedSegments in the direction the camera looks, with the one
+// behind it.
+SegmentRange ReflectedRange(const CorridorScene& scene);
+
+// The segments of range whose every part (walls, ceiling, doors swung wide
+// open), seen through view, lies no deeper than depth; mirrored takes their
+// reflection in the floor. Linear fog starting at depth leaves these
+// untouched, so they can be drawn without it. The result is contiguous
+// (depth grows away from the camera) and empty when none qualifies.
+SegmentRange SegmentsWithinDepth(const CorridorScene& scene, const platform::gfx::Matrix& view,
+                                 float depth, bool mirrored, SegmentRange range);
 // walk_direction 0 walks towards +x, 180 towards -x.
 bool WalksTowardsPlusX(const CorridorScene& scene);
 

@@ -1,5 +1,6 @@
 #include "saver/world/corridor_render.h"
 
+#include <bit>
 #include <cmath>
 
 #include "platform/gfx/matrix.h"
@@ -12,7 +13,6 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-constexpr float kDoorHalfWidth = 4.2f;
 constexpr float kWhitePlaneCentreY = 12.5f / 2.0f;  // standing on the floor
 constexpr float kLampY = 11.5f;
 constexpr float kLampZ = 2.3f;
@@ -23,12 +23,29 @@ std::uint32_t Grey(int level) {
   return 0xFF000000u | (v << 16) | (v << 8) | v;
 }
 
-// One pass's settings: the real corridor or its reflection in the floor.
+// One pass's settings: the real corridor or its reflection in the floor,
+// and the segments it draws.
 struct Pass {
   bool mirror;
   std::uint32_t fog_colour;
   std::uint32_t ambient;
+  SegmentRange range;
 };
+
+float FogStart(gfx::Device* device) {
+  std::uint32_t bits = 0;
+  device->GetRenderState(gfx::D3DRENDERSTATE_FOGSTART, &bits);
+  return std::bit_cast<float>(bits);
+}
+
+// Segments close enough that fog would leave them as they are: drawing
+// them with fog off gives the same picture for less work per pixel.
+SegmentRange UnfoggedSegments(const CorridorScene& scene, gfx::Device* device, bool mirrored,
+                              SegmentRange range) {
+  gfx::Matrix view;
+  device->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
+  return SegmentsWithinDepth(scene, view, FogStart(device), mirrored, range);
+}
 
 // Draws a model at its position and rotation; in the mirror pass the whole
 // placed model is reflected in the floor plane (y -> -y).
@@ -76,23 +93,44 @@ void DrawWhitePlane(CorridorScene& scene, gfx::Device* device, const Pass& pass,
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 0);
 }
 
+// With the white plane across the cut, stands in for the reflection of the
+// segments past the mirror pass's cut: a plain plane just under the floor
+// from the cut to the far end of the view, lit and fogged like the
+// reflection it replaces, so the far floor keeps the same dim glow through
+// it. Untextured: at that depth the reflection is mostly fog.
+void DrawFarReflection(CorridorScene& scene, gfx::Device* device, float from_x, float to_x) {
+  const float z = scene.half_width;
+  constexpr float y = -0.05f;
+  const std::array<gfx::Vertex, 4> quad = {{{from_x, y, -z, 0, 1, 0, 0, 0},
+                                            {from_x, y, z, 0, 1, 0, 0, 1},
+                                            {to_x, y, -z, 0, 1, 0, 1, 0},
+                                            {to_x, y, z, 0, 1, 0, 1, 1}}};
+  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
+  device->SetTexture(0, nullptr);
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
+  device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_VERTEX, quad.data(), 4, 0);
+  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_CW);
+}
+
 void DrawEnd(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
   const float two_l = 2.0f * scene.segment_half_length;
+  auto wall_x = [&](int segment) { return StartWallX(scene) + two_l * static_cast<float>(segment); };
   if (LooksTowardsPlusX(scene.render_yaw)) {
-    if (scene.visible_last == scene.segment_count) {
+    if (pass.range.last == scene.segment_count) {
       DrawClosedEnd(scene, device, pass, EndWallX(scene), -90.0f, -1.0f);
     } else {
-      DrawWhitePlane(scene, device, pass,
-                     StartWallX(scene) + two_l * static_cast<float>(scene.visible_last) - 2.5f, 0.0f);
+      DrawWhitePlane(scene, device, pass, wall_x(pass.range.last) - 2.5f, 0.0f);
     }
+    if (pass.range.last < scene.visible_last)
+      DrawFarReflection(scene, device, wall_x(pass.range.last), wall_x(scene.visible_last));
   } else {
-    if (scene.visible_first == 0) {
+    if (pass.range.first == 0) {
       DrawClosedEnd(scene, device, pass, StartWallX(scene), 90.0f, 1.0f);
     } else {
-      DrawWhitePlane(scene, device, pass,
-                     StartWallX(scene) + two_l * static_cast<float>(scene.visible_first) + 2.5f,
-                     180.0f);
+      DrawWhitePlane(scene, device, pass, wall_x(pass.range.first) + 2.5f, 180.0f);
     }
+    if (pass.range.first > scene.visible_first)
+      DrawFarReflection(scene, device, wall_x(scene.visible_first), wall_x(pass.range.first));
   }
 }
 
@@ -102,13 +140,12 @@ int OpenDoorSide(const CorridorScene& scene) {
   return scene.look_target.z > 0.0f ? 1 : (scene.look_target.z < 0.0f ? -1 : 0);
 }
 
-// The segments' walls, door surrounds, closed doors and ceilings, each kind
-// in one call for the whole visible range; the door in use swings on its
-// own.
-void DrawSegments(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
-  if (!scene.batches) return;
+// The walls, door surrounds, closed doors and ceilings of segments
+// [first, last), each kind in one call; the door in use swings on its own.
+void DrawSegments(CorridorScene& scene, gfx::Device* device, const Pass& pass, int first,
+                  int last) {
+  if (!scene.batches || first >= last) return;
   const CorridorBatches& b = *scene.batches;
-  const int first = scene.visible_first, last = scene.visible_last;
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD,
                        pass.mirror ? gfx::ScalingMatrix(1.0f, -1.0f, 1.0f) : gfx::IdentityMatrix());
   DrawBatch(b.walls, device, first, last);
@@ -169,7 +206,18 @@ void DrawPass(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
 
   DrawEnd(scene, device, pass);
-  DrawSegments(scene, device, pass);
+  // The segments around the camera without fog, then the rest with it
+  // (near first, so the depth test spares the far ones' hidden pixels).
+  const SegmentRange near = UnfoggedSegments(scene, device, pass.mirror, pass.range);
+  if (near.first < near.last) {
+    device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);
+    DrawSegments(scene, device, pass, near.first, near.last);
+    device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
+    DrawSegments(scene, device, pass, pass.range.first, near.first);
+    DrawSegments(scene, device, pass, near.last, pass.range.last);
+  } else {
+    DrawSegments(scene, device, pass, pass.range.first, pass.range.last);
+  }
 
   device->SetRenderState(gfx::D3DRENDERSTATE_ZWRITEENABLE, 1);
   if (!pass.mirror) DrawLamps(scene, device);
@@ -188,7 +236,10 @@ void DrawFloor(CorridorScene& scene, gfx::Device* device) {
   device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, Grey(240));
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGCOLOR, Grey(225));
   device->SetTexture(0, scene.textures.floor.get());
+  const SegmentRange near =
+      UnfoggedSegments(scene, device, false, {scene.visible_first, scene.visible_last});
   for (int i = scene.visible_first; i < scene.visible_last; ++i) {
+    device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, near.Contains(i) ? 0 : 1);
     device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD,
                          gfx::TranslationMatrix(SegmentCentre(scene, i), 0.0f, 0.0f));
     device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, scene.templates.floor.data(),
@@ -236,9 +287,10 @@ void RenderPlainCorridor(CorridorScene& scene, gfx::Device* device) {
   std::uint32_t second_stage = gfx::D3DTOP_MODULATE;
   device->GetTextureStageState(1, gfx::D3DTSS_COLOROP, &second_stage);
   device->SetTextureStageState(1, gfx::D3DTSS_COLOROP, gfx::D3DTOP_DISABLE);
-  DrawPass(scene, device, {true, Grey(35), Grey(25)});
+  DrawPass(scene, device, {true, Grey(35), Grey(25), ReflectedRange(scene)});
   DrawFloor(scene, device);
-  DrawPass(scene, device, {false, Grey(250), Grey(255)});
+  DrawPass(scene, device,
+           {false, Grey(250), Grey(255), {scene.visible_first, scene.visible_last}});
   device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_CCW);
   device->SetTextureStageState(1, gfx::D3DTSS_COLOROP, second_stage);
 }

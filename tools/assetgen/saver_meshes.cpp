@@ -121,10 +121,13 @@ Mesh DoorLeaf(bool handle_first) {
   m.AddQuad(slab, {-hw, hh, -t}, {hw, hh, -t}, {hw, hh, t}, {-hw, hh, t}, {0, 1, 0}, edge);
   m.AddQuad(slab, {-hw, -hh, t}, {hw, -hh, t}, {hw, -hh, -t}, {-hw, -hh, -t}, {0, -1, 0}, edge);
 
-  const double hx = -3.55, hy = -0.35;
-  m.AddCylinder(handle, {hx, hy, -0.42}, {hx, hy, 0.42}, 0.12, 12);
+  // Square bars: the scene has no directional light, so round ones would
+  // look the same at several times the triangles, and a corridor shows
+  // dozens of handles at once.
+  const double hx = -3.55, hy = -0.35, rod = 0.1, bar = 0.07;
+  m.AddBox(handle, {hx - rod, hy - rod, -0.42}, {hx + rod, hy + rod, 0.42});
   for (double side : {-1.0, 1.0})
-    m.AddCylinder(handle, {hx - 0.08, hy, side * 0.42}, {hx + 0.85, hy, side * 0.42}, 0.075, 10);
+    m.AddBox(handle, {hx - 0.08, hy - bar, side * 0.42 - bar}, {hx + 0.85, hy + bar, side * 0.42 + bar});
   return m;
 }
 

@@ -105,23 +105,40 @@ TEST_F(PlainCorridor, MirrorPassThenFloorThenCorridorWithLamps) {
   ASSERT_EQ(scene.visible_first, 4);
   ASSERT_EQ(scene.visible_last, 16);
   const int segments = 12;
+  gfx::Matrix view;
+  device_->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
+  const float fog_start = 30.0f;
+  // The reflection covers the segment behind the camera and kReflectedSegments
+  // ahead; past the cut one flat plane under the floor stands in for it.
+  const float reflected_end =
+      StartWallX(scene) + 2.0f * scene.segment_half_length * (5 + kReflectedSegments);
+  int stand_ins = 0;
 
   // The order of the parts, by their fog colour and light.
   enum Part { kMirror, kFloor, kCorridor, kLamps };
   std::vector<Part> parts;
-  int floors = 0, lamps = 0;
+  int floors = 0, lamps = 0, unfogged = 0;
   for (const Draw& d : draws) {
     Part p;
-    if (d.fog && d.fog_colour == Grey(35) && d.ambient == Grey(25)) {
+    if (d.fog_colour == Grey(35) && d.ambient == Grey(25)) {
       p = kMirror;
-      for (const Vector3& v : d.points) ASSERT_LE(v.y, 1e-3f) << d.count << " " << v.x << " " << v.z;  // all below the floor
-    } else if (d.fog && d.fog_colour == Grey(225) && d.ambient == Grey(240)) {
+      bool past_cut = false;
+      for (const Vector3& v : d.points) {
+        ASSERT_LE(v.y, 1e-3f) << d.count << " " << v.x << " " << v.z;  // all below the floor
+        past_cut = past_cut || v.x > reflected_end + 0.01f;
+      }
+      if (past_cut) {
+        ++stand_ins;
+        EXPECT_EQ(d.count, 4u);
+        for (const Vector3& v : d.points) EXPECT_NEAR(v.y, -0.05f, 1e-3f);
+      }
+    } else if (d.fog_colour == Grey(225) && d.ambient == Grey(240)) {
       p = kFloor;
       ++floors;
       EXPECT_TRUE(d.blend);
       EXPECT_EQ(d.texture, double(scene.textures.floor->serial()));
       for (const Vector3& v : d.points) EXPECT_NEAR(v.y, 0.0f, 1e-4f);
-    } else if (d.fog && d.fog_colour == Grey(250) && d.ambient == Grey(255)) {
+    } else if (d.fog_colour == Grey(250) && d.ambient == Grey(255)) {
       p = kCorridor;
       for (const Vector3& v : d.points) ASSERT_GE(v.y, -1e-3f);  // all above it
     } else if (!d.fog && d.ambient == Grey(60)) {
@@ -136,11 +153,18 @@ TEST_F(PlainCorridor, MirrorPassThenFloorThenCorridorWithLamps) {
       ADD_FAILURE() << "a draw outside the passes";
       continue;
     }
+    // Geometry drawn without fog must lie where fog would not touch it.
+    if (p != kLamps && !d.fog) {
+      ++unfogged;
+      for (const Vector3& v : d.points) ASSERT_LE(gfx::TransformCoord(v, view).z, fog_start + 1e-3f);
+    }
     if (parts.empty() || parts.back() != p) parts.push_back(p);
   }
   EXPECT_EQ(parts, (std::vector<Part>{kMirror, kFloor, kCorridor, kLamps}));
   EXPECT_EQ(floors, segments);
   EXPECT_EQ(lamps, 2 * segments);
+  EXPECT_GT(unfogged, 0);  // the segments round the camera skip the fog
+  EXPECT_EQ(stand_ins, 1);
 }
 
 TEST_F(PlainCorridor, EndWallWhenTheRangeReachesItWhitePlaneBefore) {
