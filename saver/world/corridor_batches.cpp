@@ -76,15 +76,23 @@ void BuildCorridorBatches(const CorridorScene& scene, CorridorBatches& batches) 
   ceiling.segment_start.push_back(static_cast<std::uint32_t>(ceiling.vertices.size()));
 }
 
-void BindMaterialTexture(const engine::Model& model, std::int32_t material_index,
-                         gfx::Device* device) {
-  const bool valid = material_index >= 0 &&
-                     static_cast<std::size_t>(material_index) < model.materials.size();
-  device->SetTexture(
-      0, valid ? model.materials[static_cast<std::size_t>(material_index)].texture.get() : nullptr);
+void TextureBinder::Bind(gfx::Device* device, gfx::Surface* texture) const {
+  device->SetTexture(0, texture);
 }
 
-void DrawBatchPart(const BatchPart& part, gfx::Device* device, int first, int last) {
+const TextureBinder kBindTexture;
+
+void BindMaterialTexture(const engine::Model& model, std::int32_t material_index,
+                         gfx::Device* device, const TextureBinder& binder) {
+  const bool valid = material_index >= 0 &&
+                     static_cast<std::size_t>(material_index) < model.materials.size();
+  binder.Bind(device,
+              valid ? model.materials[static_cast<std::size_t>(material_index)].texture.get()
+                    : nullptr);
+}
+
+void DrawBatchPart(const BatchPart& part, gfx::Device* device, int first, int last,
+                   const TextureBinder& binder) {
   const int segments = static_cast<int>(part.segment_start.size()) - 1;
   first = std::max(first, 0);
   last = std::min(last, segments);
@@ -92,13 +100,15 @@ void DrawBatchPart(const BatchPart& part, gfx::Device* device, int first, int la
   const std::uint32_t begin = part.segment_start[static_cast<std::size_t>(first)];
   const std::uint32_t end = part.segment_start[static_cast<std::size_t>(last)];
   if (end <= begin) return;
-  if (part.model && part.model->textured) BindMaterialTexture(*part.model, part.material_index, device);
+  if (part.model && part.model->textured)
+    BindMaterialTexture(*part.model, part.material_index, device, binder);
   device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, part.vertices.data() + begin,
                         end - begin, 0);
 }
 
-void DrawBatch(const std::vector<BatchPart>& parts, gfx::Device* device, int first, int last) {
-  for (const BatchPart& part : parts) DrawBatchPart(part, device, first, last);
+void DrawBatch(const std::vector<BatchPart>& parts, gfx::Device* device, int first, int last,
+               const TextureBinder& binder) {
+  for (const BatchPart& part : parts) DrawBatchPart(part, device, first, last, binder);
 }
 
 }  // namespace saver::world

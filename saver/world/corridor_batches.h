@@ -34,16 +34,26 @@ struct CorridorBatches {
 // Builds every batch from the scene's meshes, dimensions and templates.
 void BuildCorridorBatches(const CorridorScene& scene, CorridorBatches& batches);
 
+// Puts a part's texture on the device: on stage 0 by default; a pass may
+// colour the part some other way from the same texture instead.
+class TextureBinder {
+ public:
+  virtual ~TextureBinder() = default;
+  virtual void Bind(platform::gfx::Device* device, platform::gfx::Surface* texture) const;
+};
+extern const TextureBinder kBindTexture;
+
 // Binds the texture of the model's material (none for an index without a
 // material), as the model's own drawing does when it draws textured.
 void BindMaterialTexture(const engine::Model& model, std::int32_t material_index,
-                         platform::gfx::Device* device);
+                         platform::gfx::Device* device, const TextureBinder& binder = kBindTexture);
 
 // Draws the segments first..last-1 (clamped) of each part with its model's
 // texture when the model draws textured. The world transform is the
 // caller's.
 void DrawBatch(const std::vector<BatchPart>& parts, platform::gfx::Device* device, int first,
-               int last);
-void DrawBatchPart(const BatchPart& part, platform::gfx::Device* device, int first, int last);
+               int last, const TextureBinder& binder = kBindTexture);
+void DrawBatchPart(const BatchPart& part, platform::gfx::Device* device, int first, int last,
+                   const TextureBinder& binder = kBindTexture);
 
 }  // namespace saver::world

@@ -6,6 +6,7 @@
 #include "platform/gfx/matrix.h"
 #include "saver/world/corridor.h"
 #include "saver/world/corridor_batches.h"
+#include "saver/world/flat_colours.h"
 
 namespace saver::world {
 
@@ -30,6 +31,26 @@ struct Pass {
   std::uint32_t fog_colour;
   std::uint32_t ambient;
   SegmentRange range;
+  const TextureBinder& binder;
+};
+
+// The reflection shows at a tenth of the light through the floor, where a
+// texture's grain comes to a grey level or two: it is drawn untextured,
+// each part lit in its texture's mean colour, which keeps the shapes and
+// colours of walls, doors and ceiling at a fraction of the cost.
+class MeanColourBinder : public TextureBinder {
+ public:
+  MeanColourBinder(FlatColours& colours, const gfx::Material& base)
+      : colours_(colours), base_(base) {}
+  void Bind(gfx::Device* device, gfx::Surface* texture) const override {
+    gfx::Material material = base_;
+    material.ambient = colours_.Mean(texture);
+    device->SetMaterial(material);
+  }
+
+ private:
+  FlatColours& colours_;
+  gfx::Material base_;
 };
 
 float FogStart(gfx::Device* device) {
@@ -63,7 +84,7 @@ void DrawPlaced(engine::Model* model, gfx::Device* device, const Pass& pass, flo
   model->world = gfx::Multiply(engine::BuildWorldMatrix(*model), gfx::ScalingMatrix(1.0f, -1.0f, 1.0f));
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, model->world);
   for (engine::ModelGroup& group : model->groups) {
-    if (model->textured) BindMaterialTexture(*model, group.material_index, device);
+    if (model->textured) BindMaterialTexture(*model, group.material_index, device, pass.binder);
     device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, group.vertices.data(),
                           static_cast<std::uint32_t>(group.vertices.size()), 0);
   }
@@ -98,7 +119,8 @@ void DrawWhitePlane(CorridorScene& scene, gfx::Device* device, const Pass& pass,
 // from the cut to the far end of the view, lit and fogged like the
 // reflection it replaces, so the far floor keeps the same dim glow through
 // it. Untextured: at that depth the reflection is mostly fog.
-void DrawFarReflection(CorridorScene& scene, gfx::Device* device, float from_x, float to_x) {
+void DrawFarReflection(CorridorScene& scene, gfx::Device* device, const Pass& pass, float from_x,
+                       float to_x) {
   const float z = scene.half_width;
   constexpr float y = -0.05f;
   const std::array<gfx::Vertex, 4> quad = {{{from_x, y, -z, 0, 1, 0, 0, 0},
@@ -106,7 +128,7 @@ void DrawFarReflection(CorridorScene& scene, gfx::Device* device, float from_x, 
                                             {to_x, y, -z, 0, 1, 0, 1, 0},
                                             {to_x, y, z, 0, 1, 0, 1, 1}}};
   device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
-  device->SetTexture(0, nullptr);
+  pass.binder.Bind(device, nullptr);
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
   device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_VERTEX, quad.data(), 4, 0);
   device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_CW);
@@ -122,7 +144,7 @@ void DrawEnd(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
       DrawWhitePlane(scene, device, pass, wall_x(pass.range.last) - 2.5f, 0.0f);
     }
     if (pass.range.last < scene.visible_last)
-      DrawFarReflection(scene, device, wall_x(pass.range.last), wall_x(scene.visible_last));
+      DrawFarReflection(scene, device, pass, wall_x(pass.range.last), wall_x(scene.visible_last));
   } else {
     if (pass.range.first == 0) {
       DrawClosedEnd(scene, device, pass, StartWallX(scene), 90.0f, 1.0f);
@@ -130,7 +152,7 @@ void DrawEnd(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
       DrawWhitePlane(scene, device, pass, wall_x(pass.range.first) + 2.5f, 180.0f);
     }
     if (pass.range.first > scene.visible_first)
-      DrawFarReflection(scene, device, wall_x(scene.visible_first), wall_x(pass.range.first));
+      DrawFarReflection(scene, device, pass, wall_x(scene.visible_first), wall_x(pass.range.first));
   }
 }
 
@@ -148,8 +170,8 @@ void DrawSegments(CorridorScene& scene, gfx::Device* device, const Pass& pass, i
   const CorridorBatches& b = *scene.batches;
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD,
                        pass.mirror ? gfx::ScalingMatrix(1.0f, -1.0f, 1.0f) : gfx::IdentityMatrix());
-  DrawBatch(b.walls, device, first, last);
-  DrawBatch(b.surrounds, device, first, last);
+  DrawBatch(b.walls, device, first, last, pass.binder);
+  DrawBatch(b.surrounds, device, first, last, pass.binder);
 
   const int open_side = OpenDoorSide(scene);
   const int open = scene.world_segment;
@@ -157,17 +179,17 @@ void DrawSegments(CorridorScene& scene, gfx::Device* device, const Pass& pass, i
     const auto& doors = side > 0 ? (pass.mirror ? b.mirror_doors_plus : b.doors_plus)
                                  : (pass.mirror ? b.mirror_doors_minus : b.doors_minus);
     if (side != open_side || open < first || open >= last) {
-      DrawBatch(doors, device, first, last);
+      DrawBatch(doors, device, first, last, pass.binder);
       continue;
     }
-    DrawBatch(doors, device, first, open);
-    DrawBatch(doors, device, open + 1, last);
+    DrawBatch(doors, device, first, open, pass.binder);
+    DrawBatch(doors, device, open + 1, last, pass.binder);
     const DoorPlacement door = SideDoorPlacement(scene, open, side, scene.door_angle);
     DrawPlaced(DoorModel(scene, pass), device, pass, door.centre.x, door.centre.y, door.centre.z,
                door.yaw);
   }
 
-  device->SetTexture(0, scene.textures.ceiling.get());
+  pass.binder.Bind(device, scene.textures.ceiling.get());
   DrawBatchPart(b.ceiling, device, first, last);
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
 }
@@ -223,6 +245,20 @@ void DrawPass(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
   if (!pass.mirror) DrawLamps(scene, device);
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 0);
   device->SetRenderState(gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_TRUE);
+}
+
+// The corridor mirrored in the floor, untextured in its parts' mean
+// colours.
+void DrawReflection(CorridorScene& scene, gfx::Device* device) {
+  std::uint32_t stage_op = gfx::D3DTOP_MODULATE;
+  device->GetTextureStageState(0, gfx::D3DTSS_COLOROP, &stage_op);
+  gfx::Material material;
+  device->GetMaterial(&material);
+  device->SetTextureStageState(0, gfx::D3DTSS_COLOROP, gfx::D3DTOP_DISABLE);
+  const MeanColourBinder binder(scene.flat_colours, material);
+  DrawPass(scene, device, {true, Grey(35), Grey(25), ReflectedRange(scene), binder});
+  device->SetTextureStageState(0, gfx::D3DTSS_COLOROP, stage_op);
+  device->SetMaterial(material);
 }
 
 // The floor over the reflection: added to it, so the mirrored corridor
@@ -287,10 +323,10 @@ void RenderPlainCorridor(CorridorScene& scene, gfx::Device* device) {
   std::uint32_t second_stage = gfx::D3DTOP_MODULATE;
   device->GetTextureStageState(1, gfx::D3DTSS_COLOROP, &second_stage);
   device->SetTextureStageState(1, gfx::D3DTSS_COLOROP, gfx::D3DTOP_DISABLE);
-  DrawPass(scene, device, {true, Grey(35), Grey(25), ReflectedRange(scene)});
+  DrawReflection(scene, device);
   DrawFloor(scene, device);
   DrawPass(scene, device,
-           {false, Grey(250), Grey(255), {scene.visible_first, scene.visible_last}});
+           {false, Grey(250), Grey(255), {scene.visible_first, scene.visible_last}, kBindTexture});
   device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_CCW);
   device->SetTextureStageState(1, gfx::D3DTSS_COLOROP, second_stage);
 }

@@ -16,6 +16,7 @@
 #include "saver/engine/overlay.h"
 #include "saver/engine/sound/sound.h"
 #include "saver/engine/textures.h"
+#include "saver/world/flat_colours.h"
 
 namespace saver::world {
 
@@ -183,6 +184,7 @@ struct CorridorScene {
   // The fixed parts of every segment, gathered for drawing (shared by
   // copies of the scene; rebuilt only at construction).
   std::shared_ptr<const CorridorBatches> batches;
+  FlatColours flat_colours;  // the textures' mean colours for the reflection
   // z of the wall glints' surface: half_width less the door surround's
   // thickness.
   float glint_wall_z = 4.0f;
