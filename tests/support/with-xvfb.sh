@@ -10,7 +10,9 @@ trap 'rm -rf "$tmp"' EXIT
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset +extension GLX \
   3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 1 200); do
+# A loaded machine (a parallel test run) can keep Xvfb from starting for a
+# few seconds; a server that failed is noticed at once below.
+for _ in $(seq 1 600); do
   [ -s "$tmp/display" ] && break
   if ! kill -0 "$xvfb_pid" 2>/dev/null; then
     echo "with-xvfb: Xvfb failed to start:" >&2; cat "$tmp/xvfb.log" >&2; exit 1
@@ -22,6 +24,8 @@ if [ ! -s "$tmp/display" ]; then
 fi
 
 export DISPLAY=":$(head -n1 "$tmp/display")"
+# SDL would pick a Wayland desktop over the private server.
+unset WAYLAND_DISPLAY
 export LIBGL_ALWAYS_SOFTWARE=1
 export GALLIUM_DRIVER=${GALLIUM_DRIVER:-llvmpipe}
 "$@"

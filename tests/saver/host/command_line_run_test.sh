@@ -6,7 +6,7 @@ saver=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export SCREENSAVER_REGISTRY=$tmp/registry.sqlite SCREENSAVER_NO_DIALOGS=1
-unset DISPLAY XSCREENSAVER_WINDOW
+unset DISPLAY WAYLAND_DISPLAY XSCREENSAVER_WINDOW
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$saver" --help >"$tmp/out" 2>&1 || fail "--help: exit status $?"
