@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/registry/sqlite_statement.h"
@@ -74,6 +76,22 @@ bool CreateParentFolders(const std::string& path) {
 
 int ExecSql(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
+// Puts the file into write-ahead-log mode (nothing to do once it is). The
+// switch takes the write lock while already holding a read lock, so when two
+// processes open a new file at the same moment SQLite refuses one of them at
+// once instead of calling the busy handler, which could deadlock them. The
+// other process finishes its switch in moments; until the busy timeout runs
+// out, the refused one waits a little and asks again.
+int SwitchToWal(sqlite3* db) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  for (;;) {
+    int rc = Statement(db, "PRAGMA journal_mode=WAL").step();
+    if (rc == SQLITE_ROW) return SQLITE_OK;
+    if (rc != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) return rc;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 // Sets up a freshly opened connection; returns an SQLite code.
 int Prepare(sqlite3* db) {
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -97,11 +115,7 @@ int Prepare(sqlite3* db) {
     if (rc != SQLITE_ROW) return rc;
     if (foreign.column_int(0) > 0) return SQLITE_NOTADB;
   }
-  {
-    Statement mode(db, "PRAGMA journal_mode=WAL");
-    int rc = mode.step();
-    if (rc != SQLITE_ROW) return rc;
-  }
+  if (int rc = SwitchToWal(db); rc != SQLITE_OK) return rc;
   // FULL: a commit is on disk before the call returns.
   if (int rc = ExecSql(db, "PRAGMA synchronous=FULL"); rc != SQLITE_OK) return rc;
   if (version == kSchemaVersion) return SQLITE_OK;

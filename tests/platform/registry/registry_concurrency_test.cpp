@@ -77,6 +77,33 @@ TEST_F(RegistryConcurrencyTest, TwoWritersLoseNothing) {
   ExpectAllPresent("B", kCount);
 }
 
+TEST_F(RegistryConcurrencyTest, WritersRacingToCreateTheFileBothSucceed) {
+  // Two programs opening a registry that does not exist yet both set it up
+  // (schema, journal mode) at the same moment; neither may fail. One round
+  // hits the narrow window only now and then, so many new files are raced.
+  constexpr int kRounds = 100;
+  constexpr long kCount = 3;
+  int failed_rounds = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string file = folder_ + "/race-" + std::to_string(round) + ".sqlite";
+    setenv("SCREENSAVER_REGISTRY", file.c_str(), 1);
+    sys::Process first = StartWriter("A", kCount);
+    sys::Process second = StartWriter("B", kCount);
+    ASSERT_TRUE(first.valid());
+    ASSERT_TRUE(second.valid());
+    const int first_status = sys::WaitForProcess(first);
+    const int second_status = sys::WaitForProcess(second);
+    if (first_status != 0 || second_status != 0) {
+      ++failed_rounds;
+      continue;
+    }
+    ExpectAllPresent("A", kCount);
+    ExpectAllPresent("B", kCount);
+  }
+  setenv("SCREENSAVER_REGISTRY", file_.c_str(), 1);
+  EXPECT_EQ(failed_rounds, 0) << "of " << kRounds << " rounds had a writer fail";
+}
+
 TEST_F(RegistryConcurrencyTest, KilledWriterKeepsEveryCommittedValue) {
   const std::string progress = folder_ + "/progress";
   // Two rounds: the second writer appends to a file the first one left.
