@@ -68,10 +68,23 @@ std::optional<int> WaitAtMost(sys::Process process, std::chrono::seconds timeout
   return sys::WaitForProcess(process);
 }
 
+// Other programs' windows (the saver's, short-lived ones of its libraries)
+// can vanish between listing them and asking about them. Xlib's default
+// handler would end the whole test program on that BadWindow; such a window
+// simply no longer counts. Any other error fails the test.
+int IgnoreVanishedWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow) return 0;
+  char text[256] = {};
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  ADD_FAILURE() << "X error " << text << " in request " << static_cast<int>(error->request_code);
+  return 0;
+}
+
 class ManagerDisplayTest : public ManagerFolders {
  protected:
   void SetUp() override {
     ManagerFolders::SetUp();
+    XSetErrorHandler(IgnoreVanishedWindows);
     display_ = XOpenDisplay(nullptr);
     ASSERT_NE(display_, nullptr) << "needs an X display (runs under Xvfb)";
   }
@@ -201,7 +214,7 @@ TEST_F(ManagerDisplayTest, RunModeShowsTheRealCorridorSaverUntilAKey) {
       for (Window w : MappedTopLevels(display_)) {
         if (std::find(before.begin(), before.end(), w) != before.end()) continue;
         XWindowAttributes a{};
-        XGetWindowAttributes(display_, w, &a);
+        if (!XGetWindowAttributes(display_, w, &a)) continue;  // gone meanwhile
         if (a.x == 0 && a.y == 0 && a.width == screen_width && a.height == screen_height) full_screen = w;
       }
     }
