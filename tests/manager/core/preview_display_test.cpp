@@ -201,7 +201,11 @@ TEST_F(ManagerDisplayTest, RunModeShowsTheRealCorridorSaverUntilAKey) {
   // The saver is started by the manager and must stay up, full screen, until
   // a key. It has been seen to close by itself now and then on a loaded
   // machine (its focus or mouse handling), which is not the manager's doing:
-  // such a start is reported and tried once more.
+  // such a start is reported and tried once more. The saver's start-up trace
+  // and the window and input events it saw (SDL's event log) go into the
+  // report, to tell what ended it.
+  setenv("CORRIDOR_SAVER_TRACE", "1", 1);
+  setenv("SDL_EVENT_LOGGING", "1", 1);
   sys::Process manager;
   for (int attempt = 1; attempt <= 2; ++attempt) {
     std::vector<Window> before = MappedTopLevels(display_);
