@@ -5,10 +5,19 @@
 set -u
 screen=${XVFB_SCREEN:-1280x1024x24}
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+xvfb_pid=
+# The server goes with this script however it ends (a test timeout sends
+# TERM): left behind it would hold the caller's output pipe open.
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset +extension GLX \
-  3>"$tmp/display" 2>"$tmp/xvfb.log" &
+  3>"$tmp/display" >/dev/null 2>"$tmp/xvfb.log" &
 xvfb_pid=$!
 # A loaded machine (a parallel test run) can keep Xvfb from starting for a
 # few seconds; a server that failed is noticed at once below.
@@ -32,4 +41,5 @@ export GALLIUM_DRIVER=${GALLIUM_DRIVER:-llvmpipe}
 status=$?
 kill "$xvfb_pid" 2>/dev/null
 wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=
 exit $status
