@@ -67,15 +67,32 @@ Mesh WallPanel(double w, double h, const std::string& texture) {
   return m;
 }
 
-// Jambs and lintel lining an opening 8.6 wide and 8.5 high, leaving 8.4 ×
-// 8.4 for the leaf; deeper than the wall so it shows as a frame.
+// A flat casing round an opening 8.6 wide and 8.5 high on both faces of
+// the wall, just proud of it, overlapping the 8.4 x 8.4 leaf's edges, and
+// the opening's sides lined across the wall's thickness so that no gap
+// shows beside the leaf. Broad flat faces and no thin edges: the frame
+// reads as a solid line even far down the corridor, and costs a software
+// rasteriser little there.
 Mesh DoorSurround() {
   Mesh m;
   const int g = m.AddGroup("surround", "door-surround.jpg");
-  const double hh = 4.25, depth = 0.3;
-  m.AddBox(g, {-4.3, -hh, -depth}, {-4.2, hh, depth});
-  m.AddBox(g, {4.2, -hh, -depth}, {4.3, hh, depth});
-  m.AddBox(g, {-4.2, hh - 0.1, -depth}, {4.2, hh, depth});
+  const double hh = 4.25, inner = 4.05, outer = 4.75, lintel = hh - 0.4, opening = 4.3;
+  const double z = kPanelHalfThickness + 0.02;
+  const std::array<Uv, 4> uv{Uv{0, 0}, Uv{1, 0}, Uv{1, 1}, Uv{0, 1}};
+  for (double side : {1.0, -1.0}) {
+    auto face = [&](double x0, double y0, double x1, double y1) {
+      m.AddQuad(g, {x0, y1, side * z}, {x1, y1, side * z}, {x1, y0, side * z}, {x0, y0, side * z},
+                {0, 0, side}, uv);
+    };
+    face(-outer, -hh, -inner, lintel);  // left
+    face(inner, -hh, outer, lintel);    // right
+    face(-outer, lintel, outer, hh);    // head
+  }
+  // The opening's sides, facing into it.
+  m.AddQuad(g, {-opening, -hh, z}, {-opening, hh, z}, {-opening, hh, -z}, {-opening, -hh, -z},
+            {1, 0, 0}, uv);
+  m.AddQuad(g, {opening, hh, z}, {opening, -hh, z}, {opening, -hh, -z}, {opening, hh, -z},
+            {-1, 0, 0}, uv);
   return m;
 }
 
