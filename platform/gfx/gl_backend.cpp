@@ -199,7 +199,18 @@ class GlDevice : public Device {
                      std::uint32_t height) override;
 
  private:
-  void ApplyState(bool pretransformed);
+  // Where a draw's vertex fog goes. GL's own fog costs the software
+  // rasteriser an extra interpolated value and a blend per pixel; when the
+  // draw's colour allows it, the same per-vertex fog factor rides in the
+  // vertex colour instead, with the same picture.
+  enum class FogFold {
+    kNone,       // no fog, or GL's fog
+    kIntoColour, // untextured: colour = lit * f + fog * (1 - f) per vertex
+    kIntoStage,  // texture times white: stage 0 blends texture and fog by alpha = f
+  };
+  bool FogEnabled(bool pretransformed);
+  FogFold ChooseFogFold(bool pretransformed, bool lit, const float lit_color[4]);
+  void ApplyState(bool pretransformed, FogFold fold);
   void BindStage(std::uint32_t stage);
 
   GlDisplay* display_;
@@ -628,7 +639,41 @@ void GlDevice::BindStage(std::uint32_t stage) {
                   : stage_state(stage, D3DTSS_ALPHAARG2));
 }
 
-void GlDevice::ApplyState(bool pretransformed) {
+bool GlDevice::FogEnabled(bool pretransformed) {
+  return !pretransformed && render_state(D3DRENDERSTATE_FOGENABLE) &&
+         (render_state(D3DRENDERSTATE_FOGVERTEXMODE) != D3DFOG_NONE ||
+          render_state(D3DRENDERSTATE_FOGTABLEMODE) != D3DFOG_NONE);
+}
+
+GlDevice::FogFold GlDevice::ChooseFogFold(bool pretransformed, bool lit, const float lit_color[4]) {
+  if (!FogEnabled(pretransformed) || !lit) return FogFold::kNone;
+  // The colour's alpha must go unused: no alpha test, no blend that reads
+  // the source alpha (the back buffer's alpha is never written). The
+  // factors past INVDESTCOLOR (alpha saturate, the "both" pairs) read it.
+  auto reads_source_alpha = [](std::uint32_t f) {
+    return f == D3DBLEND_SRCALPHA || f == D3DBLEND_INVSRCALPHA || f > D3DBLEND_INVDESTCOLOR;
+  };
+  if (render_state(D3DRENDERSTATE_ALPHATESTENABLE) ||
+      (render_state(D3DRENDERSTATE_ALPHABLENDENABLE) &&
+       (reads_source_alpha(render_state(D3DRENDERSTATE_SRCBLEND)) ||
+        reads_source_alpha(render_state(D3DRENDERSTATE_DESTBLEND)))))
+    return FogFold::kNone;
+  const std::uint32_t op0 = stage_state(0, D3DTSS_COLOROP);
+  if (op0 == D3DTOP_DISABLE) return FogFold::kIntoColour;
+  // Texture times a white lit colour on stage 0 alone.
+  const std::uint32_t a1 = stage_state(0, D3DTSS_COLORARG1) & 0xF;
+  const std::uint32_t a2 = stage_state(0, D3DTSS_COLORARG2) & 0xF;
+  auto is_colour = [](std::uint32_t a) { return a == D3DTA_DIFFUSE || a == D3DTA_CURRENT; };
+  const bool texture_times_colour =
+      op0 == D3DTOP_MODULATE &&
+      ((a1 == D3DTA_TEXTURE && is_colour(a2)) || (a2 == D3DTA_TEXTURE && is_colour(a1)));
+  const bool white = lit_color[0] == 1.0f && lit_color[1] == 1.0f && lit_color[2] == 1.0f;
+  if (texture_times_colour && white && stage_state(1, D3DTSS_COLOROP) == D3DTOP_DISABLE)
+    return FogFold::kIntoStage;
+  return FogFold::kNone;
+}
+
+void GlDevice::ApplyState(bool pretransformed, FogFold fold) {
   const auto& gl = display_->gl();
   const Viewport& vp = viewport();
   const auto th = static_cast<GLint>(display_->target_height());
@@ -677,10 +722,7 @@ void GlDevice::ApplyState(bool pretransformed) {
     default: glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); break;
   }
 
-  const bool fog = !pretransformed && render_state(D3DRENDERSTATE_FOGENABLE) &&
-                   (render_state(D3DRENDERSTATE_FOGVERTEXMODE) != D3DFOG_NONE ||
-                    render_state(D3DRENDERSTATE_FOGTABLEMODE) != D3DFOG_NONE);
-  if (fog) {
+  if (FogEnabled(pretransformed) && fold == FogFold::kNone) {
     glEnable(GL_FOG);
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogi(GL_FOG_COORD_SRC, GL_FOG_COORD);
@@ -705,6 +747,17 @@ void GlDevice::ApplyState(bool pretransformed) {
     BindStage(stage);
   }
   gl.ActiveTexture(GL_TEXTURE0);
+  if (fold == FogFold::kIntoStage) {
+    float fog_colour[4];
+    ColorToFloats(render_state(D3DRENDERSTATE_FOGCOLOR), fog_colour);
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, fog_colour);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_CONSTANT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC2_RGB, GL_PRIMARY_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
+    glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, 1.0f);
+  }
 
   glMatrixMode(GL_PROJECTION);
   if (pretransformed) {
@@ -732,7 +785,6 @@ void GlDevice::DoDraw(PrimitiveType type, std::uint32_t fvf, const void* vertice
                       std::uint32_t vertex_count) {
   display_->BindTarget();
   const bool pretransformed = (fvf & D3DFVF_XYZRHW) != 0;
-  ApplyState(pretransformed);
 
   const std::uint32_t stride = VertexStride(fvf);
   const bool lit = !pretransformed && render_state(D3DRENDERSTATE_LIGHTING);
@@ -750,6 +802,17 @@ void GlDevice::DoDraw(PrimitiveType type, std::uint32_t fvf, const void* vertice
   }
   const Matrix wv =
       Multiply(transform(D3DTRANSFORMSTATE_WORLD), transform(D3DTRANSFORMSTATE_VIEW));
+  const FogFold fold = ChooseFogFold(pretransformed, lit, lit_color);
+  ApplyState(pretransformed, fold);
+  // Linear vertex fog: 1 at FOGSTART and nearer, 0 at FOGEND and beyond.
+  const float fog_start = std::bit_cast<float>(render_state(D3DRENDERSTATE_FOGSTART));
+  const float fog_end = std::bit_cast<float>(render_state(D3DRENDERSTATE_FOGEND));
+  float fog_colour[4];
+  ColorToFloats(render_state(D3DRENDERSTATE_FOGCOLOR), fog_colour);
+  auto fog_factor = [&](float depth) {
+    if (fog_end == fog_start) return depth <= fog_start ? 1.0f : 0.0f;
+    return std::clamp((fog_end - depth) / (fog_end - fog_start), 0.0f, 1.0f);
+  };
 
   scratch_.resize(vertex_count);
   const auto* bytes = static_cast<const std::uint8_t*>(vertices);
@@ -785,6 +848,12 @@ void GlDevice::DoDraw(PrimitiveType type, std::uint32_t fvf, const void* vertice
     // Vertex fog runs on the eye-space depth.
     v.fog = pretransformed ? 0.0f
                            : v.pos[0] * wv._13 + v.pos[1] * wv._23 + v.pos[2] * wv._33 + wv._43;
+    if (fold == FogFold::kIntoColour) {
+      const float f = fog_factor(v.fog);
+      for (int c = 0; c < 3; ++c) v.color[c] = v.color[c] * f + fog_colour[c] * (1.0f - f);
+    } else if (fold == FogFold::kIntoStage) {
+      v.color[3] = fog_factor(v.fog);
+    }
   }
 
   const auto& gl = display_->gl();

@@ -436,6 +436,69 @@ TEST_F(EngineDisplayTest, FrameDrawnIntoTheWindowMatchesTheOffScreenFrame) {
   EXPECT_LE(MaxDifference(frames[0], frames[1]), 2);
 }
 
+// A textured floor and an untextured one beside it, lit white and lying
+// inside the fog's range, drawn as the corridor draws its walls and its
+// reflection. With alpha testing on (alpha always passes) the fog comes
+// from GL's own fog; without it the device carries the vertex fog in the
+// vertex colours. The pictures must agree.
+std::vector<std::uint8_t> DrawFoggedFloors(bool alpha_test) {
+  gfx::Device* device = GetDevice();
+  EXPECT_EQ(BeginFrame(), 0);
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW, gfx::LookAtLH({0, 4, 0}, {0, 3, 10}, {0, 1, 0}));
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
+  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, 0xFFFFFFFFu);
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGCOLOR, 0x00507090u);
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
+  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
+  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHATESTENABLE, alpha_test ? 1 : 0);
+  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHAFUNC, gfx::D3DCMP_ALWAYS);
+  device->SetTextureStageState(1, gfx::D3DTSS_COLOROP, gfx::D3DTOP_DISABLE);
+  device->SetTexture(0, Textures().ByResource(385)->get());
+  for (float x : {-40.0f, 0.5f}) {
+    const gfx::Vertex quad[4] = {{x, 0, 31, 0, 1, 0, 0, 0},
+                                 {x + 39.5f, 0, 31, 0, 1, 0, 4, 0},
+                                 {x, 0, 99, 0, 1, 0, 0, 8},
+                                 {x + 39.5f, 0, 99, 0, 1, 0, 4, 8}};
+    device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_VERTEX, quad, 4, 0);
+    device->SetTextureStageState(0, gfx::D3DTSS_COLOROP, gfx::D3DTOP_DISABLE);
+  }
+  device->SetTextureStageState(0, gfx::D3DTSS_COLOROP, gfx::D3DTOP_MODULATE);
+  device->SetTextureStageState(1, gfx::D3DTSS_COLOROP, gfx::D3DTOP_MODULATE);
+  device->SetRenderState(gfx::D3DRENDERSTATE_ALPHATESTENABLE, 0);
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);
+  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_CCW);
+  EXPECT_EQ(EndFrame(), 0);
+  std::vector<std::uint8_t> rgba;
+  std::uint32_t w = 0, h = 0;
+  EXPECT_EQ(ReadFrame(&rgba, &w, &h), 0);
+  return rgba;
+}
+
+TEST_F(EngineDisplayTest, FogCarriedInTheVertexColoursLooksLikeGlFog) {
+  Open(320, 240, 0);
+  RendererOptions options;
+  options.render_width = 320;
+  options.render_height = 240;
+  ASSERT_EQ(StartRenderer(window, saver::SaverSettings{}, options, {}), 0);
+  const std::vector<std::uint8_t> gl_fog = DrawFoggedFloors(true);
+  const std::vector<std::uint8_t> carried = DrawFoggedFloors(false);
+  ASSERT_EQ(gl_fog.size(), 320u * 240u * 4u);
+  EXPECT_LE(MaxDifference(gl_fog, carried), 3);
+  // Each floor goes from nearly its own colour at its near edge to nearly
+  // the fog colour at its far edge (a row there spans several units).
+  for (int x : {100, 220}) {
+    int top = 0, bottom = 239;  // the floor's far and near edges
+    while (top < 239 && At(carried, 320, x, top).r + At(carried, 320, x, top).b == 0) ++top;
+    while (bottom > top && At(carried, 320, x, bottom).r + At(carried, 320, x, bottom).b == 0) --bottom;
+    ASSERT_LT(top + 4, bottom) << x;
+    const Pixel far = At(carried, 320, x, top + 1), near = At(carried, 320, x, bottom - 1);
+    EXPECT_NEAR(far.r, 0x50, 40) << x;
+    EXPECT_NEAR(far.b, 0x90, 40) << x;
+    EXPECT_GT(near.r + near.g + near.b, 400) << x;
+  }
+  EXPECT_EQ(StopRenderer(), 0);
+}
+
 TEST_F(EngineDisplayTest, ResizedWindowStillShowsTheWholeFrame) {
   // Once the window no longer has the frame's size, frames are drawn at
   // their own size off screen again and scaled to the window.
