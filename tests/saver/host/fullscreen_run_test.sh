@@ -23,6 +23,14 @@ wait_for_window() {
   done
   return 1
 }
+wait_for_start() {  # pid: until the saver's trace shows its start-up done
+  for _ in $(seq 1 100); do
+    grep -q "^corridor-saver: set timer$" "$tmp/trace" && return 0
+    kill -0 "$1" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
 wait_for_exit() {  # pid seconds
   for _ in $(seq 1 $(($2 * 10))); do
     kill -0 "$1" 2>/dev/null || return 0
@@ -93,20 +101,19 @@ wait_for_exit "$pid" 10 || { kill -9 "$pid"; fail "SIGTERM did not end the saver
 check_run "SIGTERM"
 
 # With "Exit on mouse move" stored, the first 18 moves are withheld and the
-# pointer drifting further ends the saver.
+# pointer drifting further ends the saver. The window opening under the
+# pointer brings one move of its own, which counts too, so 17 of ours are
+# withheld and the 18th ends it. The moves are counted, not timed: how fast
+# the saver shuts down does not matter.
 "$saver_reg" add 'HKEY_CURRENT_USER\Software\Microsoft\Screensavers\Lumora 3D ScreenSaver\Tarnel corridors' --value ExitOnMouseMove --type dword --data 2 >/dev/null || fail "saver-reg"
+xdotool mousemove 30 900
 "$saver" /s 2>"$tmp/trace" & pid=$!
-wait_for_window "$pid" || fail "no saver window"
-sleep 1
-xdotool mousemove 300 300
-for step in $(seq 1 40); do
-  xdotool mousemove $((300 + step * 3)) 300
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-wait_for_exit "$pid" 10 || { kill -9 "$pid"; fail "mouse movement did not end the saver"; }
-echo "mouse movement ended the saver at move $step"
-[ "$step" -gt 18 ] || fail "the saver ended after only $step mouse moves"
+wait_for_start "$pid" || fail "the saver did not start"
+for step in $(seq 1 17); do xdotool mousemove $((300 + step * 3)) 300; done
+sleep 1  # time to handle them; a slower saver only makes the check below weaker
+kill -0 "$pid" 2>/dev/null || fail "the saver ended within the 17 mouse moves it withholds"
+xdotool mousemove 360 300
+wait_for_exit "$pid" 10 || { kill -9 "$pid"; fail "the 18th mouse move did not end the saver"; }
 check_run "mouse movement"
 "$saver_reg" delete 'HKEY_CURRENT_USER\Software\Microsoft\Screensavers\Lumora 3D ScreenSaver\Tarnel corridors' --value ExitOnMouseMove >/dev/null
 
