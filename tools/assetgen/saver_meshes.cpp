@@ -68,15 +68,14 @@ Mesh WallPanel(double w, double h, const std::string& texture) {
 }
 
 // A flat casing round an opening 8.6 wide and 8.5 high on both faces of
-// the wall, just proud of it, overlapping the 8.4 x 8.4 leaf's edges, and
-// the opening's sides lined across the wall's thickness so that no gap
-// shows beside the leaf. Broad flat faces and no thin edges: the frame
-// reads as a solid line even far down the corridor, and costs a software
-// rasteriser little there.
+// the wall, just proud of it and overlapping the 8.4 x 8.4 leaf's edges;
+// the wall panel's own reveals line the opening behind it. Broad flat
+// faces and no thin edges: the frame reads as a solid line even far down
+// the corridor, and costs a software rasteriser little there.
 Mesh DoorSurround() {
   Mesh m;
   const int g = m.AddGroup("surround", "door-surround.jpg");
-  const double hh = 4.25, inner = 4.05, outer = 4.75, lintel = hh - 0.4, opening = 4.3;
+  const double hh = 4.25, inner = 4.05, outer = 4.75, lintel = hh - 0.4;
   const double z = kPanelHalfThickness + 0.02;
   const std::array<Uv, 4> uv{Uv{0, 0}, Uv{1, 0}, Uv{1, 1}, Uv{0, 1}};
   for (double side : {1.0, -1.0}) {
@@ -88,11 +87,6 @@ Mesh DoorSurround() {
     face(inner, -hh, outer, lintel);    // right
     face(-outer, lintel, outer, hh);    // head
   }
-  // The opening's sides, facing into it.
-  m.AddQuad(g, {-opening, -hh, z}, {-opening, hh, z}, {-opening, hh, -z}, {-opening, -hh, -z},
-            {1, 0, 0}, uv);
-  m.AddQuad(g, {opening, hh, z}, {opening, -hh, z}, {opening, -hh, -z}, {opening, hh, -z},
-            {-1, 0, 0}, uv);
   return m;
 }
 
