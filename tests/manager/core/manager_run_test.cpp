@@ -238,10 +238,15 @@ TEST_F(ManagerRunTest, KillingTheManagerDuringSavesNeverLeavesABrokenFile) {
   ASSERT_EQ(RunManager({"/t"}), 0);
   auto one_start = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
 
+  // The one start measured may have been slowed down by a busy machine, so a
+  // share of the kills can come after the manager has ended; rounds go on
+  // until enough of them found it still running.
   std::mt19937 random(12345);
   std::uniform_int_distribution<long> moment(0, one_start.count());
+  constexpr int kKillsWhileRunning = 30;
+  constexpr int kMostRounds = 200;
   int killed_running = 0;
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < kMostRounds && killed_running < kKillsWhileRunning; ++round) {
     SCOPED_TRACE(round);
     sys::Process process = StartManager({"/t"});
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
@@ -252,7 +257,7 @@ TEST_F(ManagerRunTest, KillingTheManagerDuringSavesNeverLeavesABrokenFile) {
     ASSERT_TRUE(document.Load(install_)) << document.lastError;
     ASSERT_TRUE(document.Validate()) << document.lastError;
   }
-  EXPECT_GT(killed_running, 10);
+  EXPECT_EQ(killed_running, kKillsWhileRunning) << "the manager had mostly ended before the kill";
 }
 
 }  // namespace
