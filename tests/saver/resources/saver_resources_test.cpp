@@ -330,17 +330,21 @@ TEST(SaverModels, WallPanelsAfterFittingHaveTheSegmentLengthAndTheirOpening) {
   }
 }
 
-TEST(SaverModels, DoorSurroundLinesTheOpeningAroundTheLeaf) {
+TEST(SaverModels, DoorSurroundFramesTheOpeningOverTheLeafEdges) {
   ms3d::Model m = Model(309);
   ASSERT_EQ(m.groups.size(), 1u);
   m.FitHeight(8.5);
   const Extent e = Bounds(m);
-  EXPECT_NEAR(e.Size(0), 8.6, 0.01);
   EXPECT_NEAR(e.Size(1), 8.5, 0.001);
-  // The leaf (8.4 wide, 8.4 high from the floor) passes through.
-  EXPECT_FALSE(CoveredInXy(m, 4.15, -4.2));
-  EXPECT_FALSE(CoveredInXy(m, -4.15, -4.2 + 8.35));
+  EXPECT_GT(e.Size(0), 8.6 + 0.5);  // broader than the 8.6 opening
+  EXPECT_LT(e.Size(2), 0.6);        // flat on the wall's faces
+  // The leaf (8.4 wide, 8.4 high from the floor) shows through the middle;
+  // its edges and the gap between them and the opening are covered.
+  EXPECT_FALSE(CoveredInXy(m, 0, 0));
+  EXPECT_FALSE(CoveredInXy(m, 3.9, -4.0));
+  EXPECT_FALSE(CoveredInXy(m, -3.9, 3.5));
   EXPECT_TRUE(CoveredInXy(m, 4.25, 0));
+  EXPECT_TRUE(CoveredInXy(m, -4.25, -3.0));
   EXPECT_TRUE(CoveredInXy(m, 0, 4.2));
 }
 
