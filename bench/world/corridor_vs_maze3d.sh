@@ -32,7 +32,9 @@ for tool in "$saver" "$saver_reg"; do
   [[ -x $tool ]] || { echo "missing $tool (build corridor-saver and saver-reg)" >&2; exit 1; }
 done
 [[ -x $maze3d ]] || { echo "missing $maze3d (apt-get install xscreensaver-gl)" >&2; exit 1; }
-command -v xvfb-run >/dev/null || { echo "missing xvfb-run" >&2; exit 1; }
+# A private X server per run on a display number of its own choosing, so
+# the benchmark can run beside the test suite.
+xvfb=$root/tests/support/with-xvfb.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -55,7 +57,7 @@ run() {
   shift 2
   local dir=$work/$name-$size
   mkdir -p "$dir/hud"
-  xvfb-run -a -s "-screen 0 ${size}x24" bash -c '
+  XVFB_SCREEN=${size}x24 "$xvfb" bash -c '
     dir=$1; seconds=$2; ticks=$3; shift 3
     GALLIUM_HUD=fps,ps-invocations GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=1 \
       GALLIUM_HUD_DUMP_DIR=$dir/hud "$@" >"$dir/out.log" 2>&1 &
@@ -103,7 +105,7 @@ echo "(ratios above 1 favour the corridor: frame rate, and maze3d's CPU cost per
 if [[ ${PROFILE:-0} == 1 ]] && command -v perf >/dev/null; then
   echo
   echo "Profile of the uncapped corridor at 800x600 (perf, ${seconds}s):"
-  xvfb-run -a -s "-screen 0 800x600x24" bash -c '
+  XVFB_SCREEN=800x600x24 "$xvfb" bash -c '
     perf record -q -g -o "$1/perf.data" -- timeout -s TERM "$2" "$3" /s --window 800x600 --no-frame-cap \
       >/dev/null 2>&1 || true' _ "$work" "$seconds" "$saver"
   echo "by library:"
