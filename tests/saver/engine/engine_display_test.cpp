@@ -38,6 +38,16 @@ struct EngineDisplayTest : ::testing::Test {
     SDL_GL_GetDrawableSize(window.sdl, &window.width, &window.height);
   }
 
+  // A shown window of the given size, the renderer drawing frames of that
+  // size with the default settings.
+  void StartWindowed(int w, int h) {
+    Open(w, h, 0);
+    RendererOptions options;
+    options.render_width = static_cast<std::uint32_t>(w);
+    options.render_height = static_cast<std::uint32_t>(h);
+    ASSERT_EQ(StartRenderer(window, saver::SaverSettings{}, options, {}), 0);
+  }
+
   platform::scrnsave::SaverWindow window;
 };
 
@@ -213,11 +223,7 @@ TEST_F(EngineDisplayTest, RenderedFrameShowsLitFoggedModelAndClock) {
 }
 
 TEST_F(EngineDisplayTest, ContentAgentDrawsWithItsTextures) {
-  Open(400, 400, 0);
-  RendererOptions options;
-  options.render_width = 400;
-  options.render_height = 400;
-  ASSERT_EQ(StartRenderer(window, saver::SaverSettings{}, options, {}), 0);
+  ASSERT_NO_FATAL_FAILURE(StartWindowed(400, 400));
   gfx::Device* device = GetDevice();
   Model agent;
   LoadModelResource(agent, 255);
@@ -475,11 +481,7 @@ std::vector<std::uint8_t> DrawFoggedFloors(bool alpha_test) {
 }
 
 TEST_F(EngineDisplayTest, FogCarriedInTheVertexColoursLooksLikeGlFog) {
-  Open(320, 240, 0);
-  RendererOptions options;
-  options.render_width = 320;
-  options.render_height = 240;
-  ASSERT_EQ(StartRenderer(window, saver::SaverSettings{}, options, {}), 0);
+  ASSERT_NO_FATAL_FAILURE(StartWindowed(320, 240));
   const std::vector<std::uint8_t> gl_fog = DrawFoggedFloors(true);
   const std::vector<std::uint8_t> carried = DrawFoggedFloors(false);
   ASSERT_EQ(gl_fog.size(), 320u * 240u * 4u);
@@ -502,11 +504,7 @@ TEST_F(EngineDisplayTest, FogCarriedInTheVertexColoursLooksLikeGlFog) {
 TEST_F(EngineDisplayTest, ResizedWindowStillShowsTheWholeFrame) {
   // Once the window no longer has the frame's size, frames are drawn at
   // their own size off screen again and scaled to the window.
-  Open(160, 120, 0);
-  RendererOptions options;
-  options.render_width = 160;
-  options.render_height = 120;
-  ASSERT_EQ(StartRenderer(window, saver::SaverSettings{}, options, {}), 0);
+  ASSERT_NO_FATAL_FAILURE(StartWindowed(160, 120));
   const std::vector<std::uint8_t> before = DrawFoggedCube();
   ASSERT_EQ(PresentFrame(), 0);
   SDL_SetWindowSize(window.sdl, 320, 240);
