@@ -39,10 +39,11 @@ struct EngineDisplayTest : ::testing::Test {
   }
 
   // A shown window of the given size, the renderer drawing frames of that
-  // size with the default settings.
-  void StartWindowed(int w, int h) {
+  // size with the default settings (as a preview when asked).
+  void StartWindowed(int w, int h, bool preview = false) {
     Open(w, h, 0);
     RendererOptions options;
+    options.preview = preview;
     options.render_width = static_cast<std::uint32_t>(w);
     options.render_height = static_cast<std::uint32_t>(h);
     ASSERT_EQ(StartRenderer(window, saver::SaverSettings{}, options, {}), 0);
@@ -260,12 +261,7 @@ TEST_F(EngineDisplayTest, ContentAgentDrawsWithItsTextures) {
 }
 
 TEST_F(EngineDisplayTest, OverlayBlendKeepsTheBackgroundUnderDarkTexels) {
-  Open(64, 64, 0);
-  RendererOptions options;
-  options.preview = true;
-  options.render_width = 64;
-  options.render_height = 64;
-  ASSERT_EQ(StartRenderer(window, saver::SaverSettings{}, options, {}), 0);
+  ASSERT_NO_FATAL_FAILURE(StartWindowed(64, 64, true));
   gfx::Device* device = GetDevice();
   // Left half of the character black, right half white.
   TextureSlot character;
@@ -325,12 +321,7 @@ Pixel DrawTexturedQuad(gfx::Device* device, gfx::Surface* texture, float x, floa
 }
 
 TEST_F(EngineDisplayTest, ChangedTexturesAndMipLevelsReachTheScreen) {
-  Open(128, 128, 0);
-  RendererOptions options;
-  options.preview = true;
-  options.render_width = 128;
-  options.render_height = 128;
-  ASSERT_EQ(StartRenderer(window, saver::SaverSettings{}, options, {}), 0);
+  ASSERT_NO_FATAL_FAILURE(StartWindowed(128, 128, true));
   gfx::Device* device = GetDevice();
 
   TextureSlot plain;
