@@ -127,11 +127,13 @@ void DrawFarReflection(CorridorScene& scene, gfx::Device* device, const Pass& pa
                                             {from_x, y, z, 0, 1, 0, 0, 1},
                                             {to_x, y, -z, 0, 1, 0, 1, 0},
                                             {to_x, y, z, 0, 1, 0, 1, 1}}};
+  std::uint32_t cull = gfx::D3DCULL_CW;
+  device->GetRenderState(gfx::D3DRENDERSTATE_CULLMODE, &cull);
   device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
   pass.binder.Bind(device, nullptr);
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
   device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_VERTEX, quad.data(), 4, 0);
-  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_CW);
+  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, cull);
 }
 
 void DrawEnd(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
