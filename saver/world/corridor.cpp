@@ -90,28 +90,61 @@ SegmentRange ReflectedRange(const CorridorScene& scene) {
   return range;
 }
 
-SegmentRange SegmentsWithinDepth(const CorridorScene& scene, const platform::gfx::Matrix& view,
-                                 float depth, bool mirrored, SegmentRange range) {
-  // Eye depth is linear in the point, so over a box it peaks at the corner
-  // chosen axis by axis.
+namespace {
+
+struct DepthSpan {
+  float shallowest;
+  float deepest;
+};
+
+// Eye depth of everything in segment i (walls, ceiling, doors swung wide
+// open) or of its reflection. Depth is linear in the point, so over the
+// segment's box it peaks and bottoms out at corners chosen axis by axis.
+DepthSpan SegmentDepthSpan(const CorridorScene& scene, const platform::gfx::Matrix& view, int i,
+                           bool mirrored) {
   const float reach_z = scene.half_width + 2.0f * kDoorHalfWidth;
   const float low_y = mirrored ? -kWallHeight : 0.0f;
   const float high_y = mirrored ? 0.0f : kWallHeight;
-  auto deepest = [&](int i) {
-    const float centre = SegmentCentre(scene, i);
-    return view._43 +
-           std::max((centre - scene.segment_half_length) * view._13,
-                    (centre + scene.segment_half_length) * view._13) +
-           std::max(low_y * view._23, high_y * view._23) +
-           std::max(-reach_z * view._33, reach_z * view._33);
-  };
-  SegmentRange within{0, 0};
+  const float centre = SegmentCentre(scene, i);
+  const float x0 = (centre - scene.segment_half_length) * view._13;
+  const float x1 = (centre + scene.segment_half_length) * view._13;
+  const float y0 = low_y * view._23, y1 = high_y * view._23;
+  const float z0 = -reach_z * view._33, z1 = reach_z * view._33;
+  return {view._43 + std::min(x0, x1) + std::min(y0, y1) + std::min(z0, z1),
+          view._43 + std::max(x0, x1) + std::max(y0, y1) + std::max(z0, z1)};
+}
+
+// The segments of range that pass, as one run; depth grows away from the
+// camera, so a test on "near enough" or "far enough" picks a run at one
+// end.
+template <typename Test>
+SegmentRange RunOf(SegmentRange range, Test passes) {
+  SegmentRange run{0, 0};
   for (int i = range.first; i < range.last; ++i) {
-    if (deepest(i) > depth) continue;
-    if (within.first == within.last) within.first = i;
-    within.last = i + 1;
+    if (!passes(i)) continue;
+    if (run.first == run.last) run.first = i;
+    run.last = i + 1;
   }
-  return within;
+  return run;
+}
+
+}  // namespace
+
+SegmentRange SegmentsWithinDepth(const CorridorScene& scene, const platform::gfx::Matrix& view,
+                                 float depth, bool mirrored, SegmentRange range) {
+  return RunOf(range, [&](int i) { return SegmentDepthSpan(scene, view, i, mirrored).deepest <= depth; });
+}
+
+SegmentRange SegmentsBeyondDepth(const CorridorScene& scene, const platform::gfx::Matrix& view,
+                                 float depth, bool mirrored, SegmentRange range) {
+  const SegmentRange run = RunOf(
+      range, [&](int i) { return SegmentDepthSpan(scene, view, i, mirrored).shallowest >= depth; });
+  // Only a run reaching the far end of the range: what it stands in for
+  // must lie behind everything else drawn.
+  if (run.first == run.last) return run;
+  const bool far_end = LooksTowardsPlusX(scene.render_yaw) ? run.last == range.last
+                                                           : run.first == range.first;
+  return far_end ? run : SegmentRange{0, 0};
 }
 
 }  // namespace saver::world

@@ -71,6 +71,12 @@ SegmentRange ReflectedRange(const CorridorScene& scene);
 // (depth grows away from the camera) and empty when none qualifies.
 SegmentRange SegmentsWithinDepth(const CorridorScene& scene, const platform::gfx::Matrix& view,
                                  float depth, bool mirrored, SegmentRange range);
+// The segments at the far end of range, in the direction the camera
+// looks, whose every part (or its reflection) lies at depth or deeper:
+// linear fog ending at depth paints them all in the fog's colour. Empty
+// when none qualifies.
+SegmentRange SegmentsBeyondDepth(const CorridorScene& scene, const platform::gfx::Matrix& view,
+                                 float depth, bool mirrored, SegmentRange range);
 // walk_direction 0 walks towards +x, 180 towards -x.
 bool WalksTowardsPlusX(const CorridorScene& scene);
 

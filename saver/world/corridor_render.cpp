@@ -53,10 +53,45 @@ class MeanColourBinder : public TextureBinder {
   gfx::Material base_;
 };
 
+int OpenDoorSide(const CorridorScene& scene);
+
 float FogStart(gfx::Device* device) {
   std::uint32_t bits = 0;
   device->GetRenderState(gfx::D3DRENDERSTATE_FOGSTART, &bits);
   return std::bit_cast<float>(bits);
+}
+
+float FogEnd(gfx::Device* device) {
+  std::uint32_t bits = 0;
+  device->GetRenderState(gfx::D3DRENDERSTATE_FOGEND, &bits);
+  return std::bit_cast<float>(bits);
+}
+
+// Segments so far away that fog paints every part of them in its colour,
+// leaving out the one whose door swings open (and any beyond it in view):
+// its doorway must stay open.
+SegmentRange FullyFoggedSegments(const CorridorScene& scene, gfx::Device* device, bool mirrored,
+                                 SegmentRange range) {
+  gfx::Matrix view;
+  device->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
+  SegmentRange fogged = SegmentsBeyondDepth(scene, view, FogEnd(device), mirrored, range);
+  const int open = scene.world_segment;
+  if (OpenDoorSide(scene) != 0 && fogged.Contains(open)) {
+    if (LooksTowardsPlusX(scene.render_yaw)) {
+      fogged.first = open + 1;
+    } else {
+      fogged.last = open;
+    }
+  }
+  return fogged;
+}
+
+// range without the run cut off at one of its ends.
+SegmentRange WithoutEnd(SegmentRange range, SegmentRange end) {
+  if (end.first >= end.last) return range;
+  if (end.first <= range.first) range.first = std::min(end.last, range.last);
+  else range.last = std::max(end.first, range.first);
+  return range;
 }
 
 // Segments close enough that fog would leave them as they are: drawing
@@ -216,6 +251,46 @@ void DrawLamps(CorridorScene& scene, gfx::Device* device) {
   }
 }
 
+// Stands in for segments that fog paints whole: walls and ceiling as three
+// long faces over their run. Every corner lies as deep as the segments
+// did, so fog paints the faces the same colour over the same pixels, for
+// six triangles instead of hundreds of small ones.
+void DrawFoggedStandIn(CorridorScene& scene, gfx::Device* device, const Pass& pass,
+                       SegmentRange run) {
+  if (run.first >= run.last) return;
+  const float x0 = SegmentCentre(scene, run.first) - scene.segment_half_length;
+  const float x1 = SegmentCentre(scene, run.last - 1) + scene.segment_half_length;
+  // Inside the wall panels' thickness, so the faces overlap the floor and
+  // ceiling instead of meeting their edges.
+  const float w = scene.half_width - 0.1f;
+  const float h = kWallHeight;
+  auto quad = [](gfx::Vertex a, gfx::Vertex b, gfx::Vertex c, gfx::Vertex d) {
+    return std::array<gfx::Vertex, 6>{a, b, c, c, b, d};
+  };
+  const auto left = quad({x0, 0, -w, 0, 0, 1, 0, 1}, {x0, h, -w, 0, 0, 1, 0, 0},
+                         {x1, 0, -w, 0, 0, 1, 1, 1}, {x1, h, -w, 0, 0, 1, 1, 0});
+  const auto right = quad({x0, 0, w, 0, 0, -1, 0, 1}, {x0, h, w, 0, 0, -1, 0, 0},
+                          {x1, 0, w, 0, 0, -1, 1, 1}, {x1, h, w, 0, 0, -1, 1, 0});
+  const auto top = quad({x0, h, -w, 0, -1, 0, 0, 0}, {x0, h, w, 0, -1, 0, 0, 1},
+                        {x1, h, -w, 0, -1, 0, 1, 0}, {x1, h, w, 0, -1, 0, 1, 1});
+  std::array<gfx::Vertex, 18> faces{};
+  std::copy(left.begin(), left.end(), faces.begin());
+  std::copy(right.begin(), right.end(), faces.begin() + 6);
+  std::copy(top.begin(), top.end(), faces.begin() + 12);
+
+  std::uint32_t cull = gfx::D3DCULL_CW;
+  device->GetRenderState(gfx::D3DRENDERSTATE_CULLMODE, &cull);
+  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
+  pass.binder.Bind(device, scene.textures.ceiling.get());
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD,
+                       pass.mirror ? gfx::ScalingMatrix(1.0f, -1.0f, 1.0f) : gfx::IdentityMatrix());
+  device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, faces.data(),
+                        static_cast<std::uint32_t>(faces.size()), 0);
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
+  device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, cull);
+}
+
 void DrawPass(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
   // Faces turn clockwise seen from their front; the reflection turns that
   // round. Culling the backs halves the work on the two-sided wall panels
@@ -231,17 +306,21 @@ void DrawPass(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
 
   DrawEnd(scene, device, pass);
   // The segments around the camera without fog, then the rest with it
-  // (near first, so the depth test spares the far ones' hidden pixels).
-  const SegmentRange near = UnfoggedSegments(scene, device, pass.mirror, pass.range);
+  // (near first, so the depth test spares the far ones' hidden pixels),
+  // and a plain stand-in for those lost in the fog.
+  const SegmentRange fogged = FullyFoggedSegments(scene, device, pass.mirror, pass.range);
+  const SegmentRange drawn = WithoutEnd(pass.range, fogged);
+  const SegmentRange near = UnfoggedSegments(scene, device, pass.mirror, drawn);
   if (near.first < near.last) {
     device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);
     DrawSegments(scene, device, pass, near.first, near.last);
     device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
-    DrawSegments(scene, device, pass, pass.range.first, near.first);
-    DrawSegments(scene, device, pass, near.last, pass.range.last);
+    DrawSegments(scene, device, pass, drawn.first, near.first);
+    DrawSegments(scene, device, pass, near.last, drawn.last);
   } else {
-    DrawSegments(scene, device, pass, pass.range.first, pass.range.last);
+    DrawSegments(scene, device, pass, drawn.first, drawn.last);
   }
+  DrawFoggedStandIn(scene, device, pass, fogged);
 
   device->SetRenderState(gfx::D3DRENDERSTATE_ZWRITEENABLE, 1);
   if (!pass.mirror) DrawLamps(scene, device);
@@ -274,9 +353,11 @@ void DrawFloor(CorridorScene& scene, gfx::Device* device) {
   device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, Grey(240));
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGCOLOR, Grey(225));
   device->SetTexture(0, scene.textures.floor.get());
-  const SegmentRange near =
-      UnfoggedSegments(scene, device, false, {scene.visible_first, scene.visible_last});
-  for (int i = scene.visible_first; i < scene.visible_last; ++i) {
+  const SegmentRange visible{scene.visible_first, scene.visible_last};
+  const SegmentRange fogged = FullyFoggedSegments(scene, device, false, visible);
+  const SegmentRange drawn = WithoutEnd(visible, fogged);
+  const SegmentRange near = UnfoggedSegments(scene, device, false, drawn);
+  for (int i = drawn.first; i < drawn.last; ++i) {
     device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, near.Contains(i) ? 0 : 1);
     device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD,
                          gfx::TranslationMatrix(SegmentCentre(scene, i), 0.0f, 0.0f));
@@ -284,6 +365,19 @@ void DrawFloor(CorridorScene& scene, gfx::Device* device) {
                           static_cast<std::uint32_t>(scene.templates.floor.size()), 0);
   }
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
+  // The fogged run in one piece, the pattern still repeating per segment.
+  if (fogged.first < fogged.last) {
+    const int n = fogged.last - fogged.first;
+    const float centre = (SegmentCentre(scene, fogged.first) + SegmentCentre(scene, fogged.last - 1)) / 2.0f;
+    auto floor = scene.templates.floor;
+    for (gfx::Vertex& v : floor) {
+      v.x = centre + v.x * static_cast<float>(n);
+      v.tu *= static_cast<float>(n);
+    }
+    device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
+    device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, floor.data(),
+                          static_cast<std::uint32_t>(floor.size()), 0);
+  }
 }
 
 }  // namespace

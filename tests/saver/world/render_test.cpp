@@ -2,6 +2,7 @@
 // passes and the floor between them, the lamps, the closed ends, the fade.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -107,7 +108,7 @@ TEST_F(PlainCorridor, MirrorPassThenFloorThenCorridorWithLamps) {
   const int segments = 12;
   gfx::Matrix view;
   device_->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
-  const float fog_start = 30.0f;
+  const float fog_start = 30.0f, fog_end = 100.0f;
   // The reflection covers the segment behind the camera and kReflectedSegments
   // ahead; past the cut one flat plane under the floor stands in for it.
   const float reflected_end =
@@ -117,7 +118,12 @@ TEST_F(PlainCorridor, MirrorPassThenFloorThenCorridorWithLamps) {
   // The order of the parts, by their fog colour and light.
   enum Part { kMirror, kFloor, kCorridor, kLamps };
   std::vector<Part> parts;
-  int floors = 0, lamps = 0, unfogged = 0;
+  int lamps = 0, unfogged = 0;
+  std::vector<std::pair<float, float>> floor_spans;
+  // Past the fog's end everything is the fog's colour: a few large faces
+  // stand in for the segments there, and they must lie wholly past it.
+  std::uint32_t lost_in_fog = 0;
+  float corridor_reach = 0.0f;
   for (const Draw& d : draws) {
     Part p;
     if (d.fog_colour == Grey(35) && d.ambient == Grey(25)) {
@@ -134,13 +140,26 @@ TEST_F(PlainCorridor, MirrorPassThenFloorThenCorridorWithLamps) {
       }
     } else if (d.fog_colour == Grey(225) && d.ambient == Grey(240)) {
       p = kFloor;
-      ++floors;
       EXPECT_TRUE(d.blend);
       EXPECT_EQ(d.texture, double(scene.textures.floor->serial()));
-      for (const Vector3& v : d.points) EXPECT_NEAR(v.y, 0.0f, 1e-4f);
+      std::pair<float, float> span{1e9f, -1e9f};
+      for (const Vector3& v : d.points) {
+        EXPECT_NEAR(v.y, 0.0f, 1e-4f);
+        span = {std::min(span.first, v.x), std::max(span.second, v.x)};
+      }
+      floor_spans.push_back(span);
     } else if (d.fog_colour == Grey(250) && d.ambient == Grey(255)) {
       p = kCorridor;
-      for (const Vector3& v : d.points) ASSERT_GE(v.y, -1e-3f);  // all above it
+      float nearest = 1e9f;
+      for (const Vector3& v : d.points) {
+        ASSERT_GE(v.y, -1e-3f);  // all above it
+        nearest = std::min(nearest, gfx::TransformCoord(v, view).z);
+        corridor_reach = std::max(corridor_reach, v.x);
+      }
+      if (!d.points.empty() && nearest >= fog_end && !d.blend) {  // not the white plane
+        EXPECT_TRUE(d.fog);
+        lost_in_fog += d.count;
+      }
     } else if (!d.fog && d.ambient == Grey(60)) {
       p = kLamps;
       ++lamps;
@@ -161,7 +180,19 @@ TEST_F(PlainCorridor, MirrorPassThenFloorThenCorridorWithLamps) {
     if (parts.empty() || parts.back() != p) parts.push_back(p);
   }
   EXPECT_EQ(parts, (std::vector<Part>{kMirror, kFloor, kCorridor, kLamps}));
-  EXPECT_EQ(floors, segments);
+  // The floor covers the visible segments end to end, whatever the draws.
+  std::sort(floor_spans.begin(), floor_spans.end());
+  const float two_l = 2.0f * scene.segment_half_length;
+  float floor_end = StartWallX(scene) + two_l * scene.visible_first;
+  for (const auto& [from, to] : floor_spans) {
+    EXPECT_NEAR(from, floor_end, 1e-3f);
+    floor_end = to;
+  }
+  EXPECT_NEAR(floor_end, StartWallX(scene) + two_l * scene.visible_last, 1e-3f);
+  EXPECT_LT(floor_spans.size(), std::size_t{segments});
+  EXPECT_GT(lost_in_fog, 0u);
+  EXPECT_LE(lost_in_fog, 18u);  // three faces, not the segments' models
+  EXPECT_NEAR(corridor_reach, StartWallX(scene) + two_l * scene.visible_last, 1e-3f);
   EXPECT_EQ(lamps, 2 * segments);
   EXPECT_GT(unfogged, 0);  // the segments round the camera skip the fog
   EXPECT_EQ(stand_ins, 1);
