@@ -1,7 +1,9 @@
 #include "saver/world/corridor_render.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <vector>
 
 #include "platform/gfx/matrix.h"
 #include "saver/world/corridor.h"
@@ -242,13 +244,24 @@ void DrawLamps(CorridorScene& scene, gfx::Device* device) {
   device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, Grey(60));
   gfx::Matrix view;
   device->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
+  // Every lamp in one draw, each cut to where its glow still shows at the
+  // light it is drawn in.
+  gfx::Material material;
+  device->GetMaterial(&material);
+  const float light = std::max({material.emissive.r + material.ambient.r * 60.0f / 255.0f,
+                                material.emissive.g + material.ambient.g * 60.0f / 255.0f,
+                                material.emissive.b + material.ambient.b * 60.0f / 255.0f});
+  const float reach = scene.glow_reaches.Reach(scene.textures.lamp.get(), std::min(light, 1.0f));
+  std::vector<gfx::Vertex> lamps;
+  lamps.reserve(static_cast<std::size_t>(scene.visible_last - scene.visible_first) * 2 * 18);
   for (int i = scene.visible_first; i < scene.visible_last; ++i) {
     const float x = SegmentCentre(scene, i);
-    for (float z : {kLampZ, -kLampZ}) {
-      auto quad = Billboard(scene, view, {x, kLampY, z}, kLampSize);
-      device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_VERTEX, quad.data(), 4, 0);
-    }
+    for (float z : {kLampZ, -kLampZ}) AppendGlowBillboard(lamps, view, {x, kLampY, z}, kLampSize, reach);
   }
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
+  if (!lamps.empty())
+    device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, lamps.data(),
+                          static_cast<std::uint32_t>(lamps.size()), 0);
 }
 
 // Stands in for segments that fog paints whole: walls and ceiling as three

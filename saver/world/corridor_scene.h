@@ -17,6 +17,7 @@
 #include "saver/engine/sound/sound.h"
 #include "saver/engine/textures.h"
 #include "saver/world/flat_colours.h"
+#include "saver/world/glow_shape.h"
 
 namespace saver::world {
 
@@ -185,6 +186,7 @@ struct CorridorScene {
   // copies of the scene; rebuilt only at construction).
   std::shared_ptr<const CorridorBatches> batches;
   FlatColours flat_colours;  // the textures' mean colours for the reflection
+  GlowReaches glow_reaches;  // how far the lamp glow shows, for its billboards
   // z of the wall glints' surface: half_width less the door surround's
   // thickness.
   float glint_wall_z = 4.0f;

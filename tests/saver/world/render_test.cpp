@@ -13,6 +13,7 @@
 #include "saver/engine/renderer.h"
 #include "saver/world/camera.h"
 #include "saver/world/corridor.h"
+#include "saver/world/glow_shape.h"
 #include "saver/world/scene.h"
 #include "saver/world/walk_decision.h"
 #include "saver/world/world_order.h"
@@ -165,7 +166,10 @@ TEST_F(PlainCorridor, MirrorPassThenFloorThenCorridorWithLamps) {
       ++lamps;
       EXPECT_FALSE(d.z);
       EXPECT_TRUE(d.blend);
-      EXPECT_EQ(d.count, 4u);
+      // All lamps in one draw, each at most an octagon of six triangles.
+      EXPECT_EQ(d.count % 6, 0u);
+      EXPECT_GE(d.count, 2u * segments * 6);
+      EXPECT_LE(d.count, 2u * segments * 18);
       EXPECT_EQ(d.texture, double(scene.textures.lamp->serial()));
       for (const Vector3& v : d.points) EXPECT_NEAR(v.y, 11.5f, 1.5f * 1.4143f);
     } else {
@@ -193,7 +197,9 @@ TEST_F(PlainCorridor, MirrorPassThenFloorThenCorridorWithLamps) {
   EXPECT_GT(lost_in_fog, 0u);
   EXPECT_LE(lost_in_fog, 18u);  // three faces, not the segments' models
   EXPECT_NEAR(corridor_reach, StartWallX(scene) + two_l * scene.visible_last, 1e-3f);
-  EXPECT_EQ(lamps, 2 * segments);
+  EXPECT_EQ(lamps, 1);
+  // The shipped glow fades out before its square's corners, so they are cut.
+  EXPECT_LT(GlowReach(*scene.textures.lamp, 60.0f / 255.0f), 1.6f);
   EXPECT_GT(unfogged, 0);  // the segments round the camera skip the fog
   EXPECT_EQ(stand_ins, 1);
 }
