@@ -4,6 +4,7 @@
 
 #include "platform/gfx/matrix.h"
 #include "saver/world/corridor.h"
+#include "saver/world/solid_wall.h"
 
 namespace saver::world {
 
@@ -56,7 +57,25 @@ void BuildCorridorBatches(const CorridorScene& scene, CorridorBatches& batches) 
   const float w = scene.half_width;
   const SceneMeshes& m = scene.meshes;
   constexpr float kPanelY = kPanelCentreY, kSurroundY = kSurroundCentreY, kDoorY = kDoorCentreY;
-  batches.walls = PlaceInSegments(scene, m.wall, {{kPanelY, w, 0.0f}, {kPanelY, -w, 180.0f}});
+  batches.walls_plus = PlaceInSegments(scene, m.wall, {{kPanelY, w, 0.0f}});
+  batches.walls_minus = PlaceInSegments(scene, m.wall, {{kPanelY, -w, 180.0f}});
+  batches.solid_walls_plus = batches.walls_plus;
+  batches.solid_walls_minus = batches.walls_minus;
+  if (m.wall) {
+    // The solid face lies behind the closed leaves' faces by as much as the
+    // panel's face lies in front of them, so the leaves show in front of it.
+    const float wall_face = CorridorFaceZ(*m.wall);
+    const float leaf_face = m.door_plain ? CorridorFaceZ(*m.door_plain) : wall_face;
+    const float solid_z = leaf_face > wall_face ? 2.0f * leaf_face - wall_face : wall_face;
+    // Reaching a hundredth past each end closes the seams between panels.
+    if (const auto solid = SolidPanelFace(*m.wall, solid_z, 0.01f)) {
+      batches.solid_walls_plus = PlaceInSegments(scene, &*solid, {{kPanelY, w, 0.0f}});
+      batches.solid_walls_minus = PlaceInSegments(scene, &*solid, {{kPanelY, -w, 180.0f}});
+      // The parts name the panel, whose materials the copy shares.
+      for (auto* parts : {&batches.solid_walls_plus, &batches.solid_walls_minus})
+        for (BatchPart& part : *parts) part.model = m.wall;
+    }
+  }
   batches.surrounds =
       PlaceInSegments(scene, m.side_surround, {{kSurroundY, w, 0.0f}, {kSurroundY, -w, 180.0f}});
   batches.doors_plus = PlaceInSegments(scene, m.door_plain, {{kDoorY, w, 0.0f}});

@@ -22,7 +22,12 @@ struct BatchPart {
 };
 
 struct CorridorBatches {
-  std::vector<BatchPart> walls;          // both side walls
+  std::vector<BatchPart> walls_plus;     // the wall panels on the +z side
+  std::vector<BatchPart> walls_minus;    // and on the -z side
+  // The same walls' corridor faces drawn whole, for segments whose door is
+  // shut (see solid_wall.h); the panels' own models where that cannot be.
+  std::vector<BatchPart> solid_walls_plus;
+  std::vector<BatchPart> solid_walls_minus;
   std::vector<BatchPart> surrounds;      // both side door surrounds
   std::vector<BatchPart> doors_plus;     // closed leaves on the +z wall
   std::vector<BatchPart> doors_minus;    // closed leaves on the -z wall

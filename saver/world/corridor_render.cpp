@@ -201,31 +201,50 @@ int OpenDoorSide(const CorridorScene& scene) {
   return scene.look_target.z > 0.0f ? 1 : (scene.look_target.z < 0.0f ? -1 : 0);
 }
 
-// The walls, door surrounds, closed doors and ceilings of segments
-// [first, last), each kind in one call; the door in use swings on its own.
+// Draws parts over [first, last) except at segment skip, where other is
+// drawn instead (none when skip lies outside the range).
+void DrawBatchExcept(const std::vector<BatchPart>& parts, const std::vector<BatchPart>* other,
+                     int skip, gfx::Device* device, int first, int last,
+                     const TextureBinder& binder) {
+  if (skip < first || skip >= last) {
+    DrawBatch(parts, device, first, last, binder);
+    return;
+  }
+  DrawBatch(parts, device, first, skip, binder);
+  if (other) DrawBatch(*other, device, skip, skip + 1, binder);
+  DrawBatch(parts, device, skip + 1, last, binder);
+}
+
+// The closed doors, door surrounds, walls and ceilings of segments
+// [first, last), each kind in one call. The door in use swings on its own
+// in its wall panel's opening; elsewhere the walls are drawn whole behind
+// the closed leaves. Leaves and surrounds go first: the walls' pixels they
+// hide then fail the depth test before any texture is read.
 void DrawSegments(CorridorScene& scene, gfx::Device* device, const Pass& pass, int first,
                   int last) {
   if (!scene.batches || first >= last) return;
   const CorridorBatches& b = *scene.batches;
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD,
                        pass.mirror ? gfx::ScalingMatrix(1.0f, -1.0f, 1.0f) : gfx::IdentityMatrix());
-  DrawBatch(b.walls, device, first, last, pass.binder);
-  DrawBatch(b.surrounds, device, first, last, pass.binder);
-
   const int open_side = OpenDoorSide(scene);
   const int open = scene.world_segment;
   for (int side : {1, -1}) {
     const auto& doors = side > 0 ? (pass.mirror ? b.mirror_doors_plus : b.doors_plus)
                                  : (pass.mirror ? b.mirror_doors_minus : b.doors_minus);
-    if (side != open_side || open < first || open >= last) {
-      DrawBatch(doors, device, first, last, pass.binder);
-      continue;
+    DrawBatchExcept(doors, nullptr, side == open_side ? open : -1, device, first, last, pass.binder);
+    if (side == open_side && open >= first && open < last) {
+      const DoorPlacement door = SideDoorPlacement(scene, open, side, scene.door_angle);
+      DrawPlaced(DoorModel(scene, pass), device, pass, door.centre.x, door.centre.y, door.centre.z,
+                 door.yaw);
+      device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, pass.mirror ? gfx::ScalingMatrix(1.0f, -1.0f, 1.0f)
+                                                                     : gfx::IdentityMatrix());
     }
-    DrawBatch(doors, device, first, open, pass.binder);
-    DrawBatch(doors, device, open + 1, last, pass.binder);
-    const DoorPlacement door = SideDoorPlacement(scene, open, side, scene.door_angle);
-    DrawPlaced(DoorModel(scene, pass), device, pass, door.centre.x, door.centre.y, door.centre.z,
-               door.yaw);
+  }
+  DrawBatch(b.surrounds, device, first, last, pass.binder);
+  for (int side : {1, -1}) {
+    const auto& solid = side > 0 ? b.solid_walls_plus : b.solid_walls_minus;
+    const auto& panels = side > 0 ? b.walls_plus : b.walls_minus;
+    DrawBatchExcept(solid, &panels, side == open_side ? open : -1, device, first, last, pass.binder);
   }
 
   pass.binder.Bind(device, scene.textures.ceiling.get());

@@ -14,6 +14,7 @@
 #include "saver/world/camera.h"
 #include "saver/world/corridor.h"
 #include "saver/world/glow_shape.h"
+#include "saver/world/solid_wall.h"
 #include "saver/world/scene.h"
 #include "saver/world/walk_decision.h"
 #include "saver/world/world_order.h"
@@ -241,30 +242,58 @@ TEST_F(PlainCorridor, EndWallWhenTheRangeReachesItWhitePlaneBefore) {
   }
 }
 
-TEST_F(PlainCorridor, OpenDoorSwingsInsteadOfItsClosedCopy) {
+TEST_F(PlainCorridor, OpenDoorSwingsInsteadOfItsClosedCopyInAnOpenDoorway) {
   CorridorScene& scene = Scene();
-  // Vertices drawn in the corridor pass, and those beyond the +z wall.
-  auto count = [&](std::size_t* beyond_wall) {
-    std::size_t total = 0;
-    *beyond_wall = 0;
+  const double door_texture = double(scene.meshes.door_plain->materials[0].texture->serial());
+  const double wall_texture = double(scene.meshes.wall->materials[0].texture->serial());
+  // In the corridor pass: leaf vertices, those beyond the +z wall, and
+  // whether a wall face covers the middle of segment 8's +z doorway.
+  struct Seen {
+    std::size_t leaves = 0, beyond_wall = 0;
+    bool doorway_walled = false;
+    float wall_z = 0.0f;
+  };
+  auto look = [&] {
+    Seen seen;
+    const Vector3 doorway{SegmentCentre(scene, 8), 4.0f, scene.half_width};
     for (const Draw& d : RenderAt(5, 0.0f)) {
       if (!d.fog || d.blend || d.fog_colour != Grey(250)) continue;  // solid parts only
-      total += d.points.size();
-      for (const Vector3& v : d.points) *beyond_wall += v.z > scene.half_width + 1.0f;
+      if (d.texture == door_texture) seen.leaves += d.points.size();
+      for (const Vector3& v : d.points) seen.beyond_wall += v.z > scene.half_width + 1.0f;
+      if (d.texture != wall_texture) continue;
+      for (std::size_t i = 0; i + 2 < d.points.size(); i += 3) {
+        const Vector3 &a = d.points[i], &b = d.points[i + 1], &c = d.points[i + 2];
+        if (std::fabs(a.z - doorway.z) > 0.3f || std::fabs(b.z - doorway.z) > 0.3f ||
+            std::fabs(c.z - doorway.z) > 0.3f)
+          continue;
+        auto side = [&](const Vector3& p, const Vector3& q) {
+          return (q.x - p.x) * (doorway.y - p.y) - (q.y - p.y) * (doorway.x - p.x);
+        };
+        const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
+        if ((s0 > 0 && s1 > 0 && s2 > 0) || (s0 < 0 && s1 < 0 && s2 < 0)) {
+          seen.doorway_walled = true;
+          seen.wall_z = a.z;
+        }
+      }
     }
-    return total;
+    return seen;
   };
-  std::size_t closed_beyond = 0, open_beyond = 0;
-  const std::size_t closed = count(&closed_beyond);
+  const Seen closed = look();
   scene.world_segment = 8;
   scene.phase = 1;
   scene.door_angle = 60.0f;
   scene.look_target = {SegmentCentre(scene, 8), scene.eye_height, scene.half_width};
-  const std::size_t open = count(&open_beyond);
+  const Seen open = look();
   scene.phase = 0;
-  EXPECT_EQ(closed_beyond, 0u);
-  EXPECT_GT(open_beyond, 0u);
-  EXPECT_EQ(open, closed);  // drawn once, not twice
+  EXPECT_EQ(closed.beyond_wall, 0u);
+  EXPECT_GT(open.beyond_wall, 0u);            // the leaf swings out of the corridor
+  EXPECT_EQ(open.leaves, closed.leaves);      // drawn once, not twice
+  EXPECT_TRUE(closed.doorway_walled);         // a shut door's wall is drawn whole
+  EXPECT_FALSE(open.doorway_walled);          // the door in use has its opening
+  // The whole wall lies behind the shut leaf's face, so the leaf shows.
+  const float leaf_face = scene.half_width + CorridorFaceZ(*scene.meshes.door_plain);
+  EXPECT_GT(closed.wall_z, leaf_face + 0.01f);
+  EXPECT_LT(closed.wall_z, scene.half_width);
 }
 
 TEST_F(PlainCorridor, PictureWorldDecisionLoadsItsPicture) {
