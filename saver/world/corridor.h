@@ -15,6 +15,10 @@ inline constexpr float kWallHeight = 12.0f;
 inline constexpr float kPanelCentreY = kWallHeight / 2.0f;
 inline constexpr float kSurroundCentreY = 8.5f / 2.0f;
 inline constexpr float kDoorCentreY = 8.4f / 2.0f;
+// The opening a door's casing leaves in view (the door surround model's
+// inner edges): half its width, and its top above the floor.
+inline constexpr float kCasingInnerHalfWidth = 4.05f;
+inline constexpr float kCasingInnerTop = 8.1f;
 // Half the width of a door leaf; an open leaf reaches up to twice this far
 // out from the wall.
 inline constexpr float kDoorHalfWidth = 4.2f;

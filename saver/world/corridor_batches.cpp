@@ -56,7 +56,7 @@ std::vector<BatchPart> PlaceInSegments(const CorridorScene& scene, const engine:
 void BuildCorridorBatches(const CorridorScene& scene, CorridorBatches& batches) {
   const float w = scene.half_width;
   const SceneMeshes& m = scene.meshes;
-  constexpr float kPanelY = kPanelCentreY, kSurroundY = kSurroundCentreY, kDoorY = kDoorCentreY;
+  constexpr float kPanelY = kPanelCentreY, kDoorY = kDoorCentreY;
   batches.walls_plus = PlaceInSegments(scene, m.wall, {{kPanelY, w, 0.0f}});
   batches.walls_minus = PlaceInSegments(scene, m.wall, {{kPanelY, -w, 180.0f}});
   batches.solid_walls_plus = batches.walls_plus;
@@ -76,12 +76,20 @@ void BuildCorridorBatches(const CorridorScene& scene, CorridorBatches& batches) 
         for (BatchPart& part : *parts) part.model = m.wall;
     }
   }
-  batches.surrounds =
-      PlaceInSegments(scene, m.side_surround, {{kSurroundY, w, 0.0f}, {kSurroundY, -w, 180.0f}});
-  batches.doors_plus = PlaceInSegments(scene, m.door_plain, {{kDoorY, w, 0.0f}});
-  batches.doors_minus = PlaceInSegments(scene, m.door_plain, {{kDoorY, -w, 0.0f}});
-  batches.mirror_doors_plus = PlaceInSegments(scene, m.door_mirror, {{kDoorY, w, 0.0f}});
-  batches.mirror_doors_minus = PlaceInSegments(scene, m.door_mirror, {{kDoorY, -w, 0.0f}});
+  // Shut leaves as their casing shows them, on the side facing the
+  // corridor: -z on the +z wall, +z on the -z wall.
+  auto shut = [&](const engine::Model* leaf, bool minus_z, float z) {
+    if (!leaf) return std::vector<BatchPart>{};
+    const auto cut = ShutLeaf(*leaf, minus_z, kCasingInnerHalfWidth, kCasingInnerTop - kDoorY);
+    if (!cut) return PlaceInSegments(scene, leaf, {{kDoorY, z, 0.0f}});
+    std::vector<BatchPart> parts = PlaceInSegments(scene, &*cut, {{kDoorY, z, 0.0f}});
+    for (BatchPart& part : parts) part.model = leaf;  // whose materials the copy shares
+    return parts;
+  };
+  batches.doors_plus = shut(m.door_plain, true, w);
+  batches.doors_minus = shut(m.door_plain, false, -w);
+  batches.mirror_doors_plus = shut(m.door_mirror, true, w);
+  batches.mirror_doors_minus = shut(m.door_mirror, false, -w);
 
   BatchPart& ceiling = batches.ceiling;
   ceiling = BatchPart{};

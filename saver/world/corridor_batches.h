@@ -28,7 +28,6 @@ struct CorridorBatches {
   // shut (see solid_wall.h); the panels' own models where that cannot be.
   std::vector<BatchPart> solid_walls_plus;
   std::vector<BatchPart> solid_walls_minus;
-  std::vector<BatchPart> surrounds;      // both side door surrounds
   std::vector<BatchPart> doors_plus;     // closed leaves on the +z wall
   std::vector<BatchPart> doors_minus;    // closed leaves on the -z wall
   std::vector<BatchPart> mirror_doors_plus;

@@ -215,11 +215,12 @@ void DrawBatchExcept(const std::vector<BatchPart>& parts, const std::vector<Batc
   DrawBatch(parts, device, skip + 1, last, binder);
 }
 
-// The closed doors, door surrounds, walls and ceilings of segments
-// [first, last), each kind in one call. The door in use swings on its own
-// in its wall panel's opening; elsewhere the walls are drawn whole behind
-// the closed leaves. Leaves and surrounds go first: the walls' pixels they
-// hide then fail the depth test before any texture is read.
+// The closed doors, walls and ceilings of segments [first, last), each
+// kind in one call. The door in use swings on its own in its wall panel's
+// opening, framed by its surround; elsewhere the walls are drawn whole
+// behind the closed leaves, their casings painted on. Leaves go first:
+// the walls' pixels they hide then fail the depth test before any texture
+// is read.
 void DrawSegments(CorridorScene& scene, gfx::Device* device, const Pass& pass, int first,
                   int last) {
   if (!scene.batches || first >= last) return;
@@ -236,11 +237,15 @@ void DrawSegments(CorridorScene& scene, gfx::Device* device, const Pass& pass, i
       const DoorPlacement door = SideDoorPlacement(scene, open, side, scene.door_angle);
       DrawPlaced(DoorModel(scene, pass), device, pass, door.centre.x, door.centre.y, door.centre.z,
                  door.yaw);
+      // Its casing covers the gap round the leaf in the open panel; shut
+      // doors have theirs painted on the wall behind them.
+      DrawPlaced(scene.meshes.side_surround, device, pass, SegmentCentre(scene, open),
+                 kSurroundCentreY, static_cast<float>(side) * scene.half_width,
+                 side > 0 ? 0.0f : 180.0f);
       device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, pass.mirror ? gfx::ScalingMatrix(1.0f, -1.0f, 1.0f)
                                                                      : gfx::IdentityMatrix());
     }
   }
-  DrawBatch(b.surrounds, device, first, last, pass.binder);
   for (int side : {1, -1}) {
     const auto& solid = side > 0 ? b.solid_walls_plus : b.solid_walls_minus;
     const auto& panels = side > 0 ? b.walls_plus : b.walls_minus;

@@ -270,22 +270,65 @@ Image NoiseTexture() {
 
 // Pale wall panel for one corridor segment (the whole panel spans the
 // picture once): cream plaster above a wainscot, seams at both ends.
+// The door casing as it is painted on the walls, in panel units (across
+// from the opening's middle, up from the floor): the outline of the door
+// surround model, which frames the door in use in its opening. Shut doors
+// show their leaves inside it.
+constexpr double kCasingInner = 4.05, kCasingOuter = 4.75;
+constexpr double kCasingHeadBottom = 8.1, kCasingTop = 8.5;
+
+// The casing's colour at a point across its width (0 at the outer edge,
+// 1 at the inner), with the surround texture's grain, darker edges and
+// grooves.
+Colour CasingColour(double across, double noise_x, double noise_y) {
+  const double n = Fbm(noise_x, noise_y, 51, 3);
+  Colour c = Mix(Rgb(246, 244, 238), Rgb(232, 229, 222), n);
+  if (across < 0.05 || across > 0.95) c = Scale(c, 0.9);
+  if (std::fabs(across - 0.16) < 0.03 || std::fabs(across - 0.84) < 0.03) c = Scale(c, 0.85);
+  return c;
+}
+
+// The wall panel: the whole texture spans one panel (17.322 x 12), its
+// door opening at the bottom centre framed by a painted casing, so that
+// walls with shut doors can be drawn as one face with the leaf in front.
 Image WallTexture() {
-  Image img(256, 256);
-  img.Apply([](int x, int y, Colour) {
-    const double n = Fbm(x / 24.0, y / 24.0, 31, 4, 0.5, 0);
+  constexpr int kWidth = 256, kHeight = 256;
+  constexpr double kHalfLength = 8.661, kPanelHeight = 12.0;
+  constexpr double kx = kWidth / 256.0, ky = kHeight / 256.0;  // against a 256 picture
+  Image img(kWidth, kHeight);
+  img.Apply([&](int x, int y, Colour) {
+    const double n = Fbm(x / (24.0 * kx), y / (24.0 * ky), 31, 4, 0.5, 0);
     Colour c = Mix(Rgb(238, 234, 224), Rgb(226, 221, 209), n);
-    const double v = y / 256.0;
+    const double v = (y + 0.5) / kHeight;
     if (v > 0.70) {
-      // Wainscot: slightly darker, with a panel groove every 32 pixels.
+      // Wainscot: slightly darker, with a panel groove every eighth of
+      // the panel.
       c = Mix(Rgb(214, 208, 196), Rgb(204, 198, 186), n);
-      if (x % 32 == 0) c = Rgb(186, 180, 168);
-      if (x % 32 == 1) c = Rgb(236, 232, 222);
+      const int groove = x % (kWidth / 8);
+      if (groove < kWidth / 256) c = Rgb(186, 180, 168);
+      else if (groove < kWidth / 128) c = Rgb(236, 232, 222);
     }
     if (v > 0.685 && v < 0.705) c = Rgb(196, 188, 172);  // dado rail
     if (v > 0.705 && v < 0.712) c = Rgb(246, 242, 232);
-    if (y > 247) c = Rgb(150, 142, 130);  // skirting
-    if (x < 2 || x > 253) c = Rgb(200, 194, 182);  // joints between segments
+    if (v > 0.965) c = Rgb(150, 142, 130);  // skirting
+    if (x < kWidth / 128 || x >= kWidth - kWidth / 128) c = Rgb(200, 194, 182);  // joints
+
+    // Panel coordinates of the texel's centre: px across from the middle,
+    // py up from the floor.
+    const double px = std::fabs(((x + 0.5) / kWidth * 2.0 - 1.0) * kHalfLength);
+    const double py = kPanelHeight * (1.0 - v);
+    const double width = kCasingOuter - kCasingInner;
+    const bool jamb = px >= kCasingInner && px < kCasingOuter && py < kCasingTop;
+    const bool head = px < kCasingOuter && py >= kCasingHeadBottom && py < kCasingTop;
+    if (head && (!jamb || kCasingTop - py < kCasingOuter - px)) {
+      c = CasingColour((kCasingTop - py) / (kCasingTop - kCasingHeadBottom), x / (3.0 * kx),
+                       y / (20.0 * ky));
+    } else if (jamb) {
+      c = CasingColour((kCasingOuter - px) / width, x / (20.0 * kx), y / (3.0 * ky));
+    } else if ((px >= kCasingOuter && px < kCasingOuter + 0.06 && py < kCasingTop) ||
+               (px < kCasingOuter + 0.06 && py >= kCasingTop && py < kCasingTop + 0.08)) {
+      c = Scale(c, 0.92);  // the casing's shadow on the wall
+    }
     return c;
   });
   return img;

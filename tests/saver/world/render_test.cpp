@@ -246,10 +246,12 @@ TEST_F(PlainCorridor, OpenDoorSwingsInsteadOfItsClosedCopyInAnOpenDoorway) {
   CorridorScene& scene = Scene();
   const double door_texture = double(scene.meshes.door_plain->materials[0].texture->serial());
   const double wall_texture = double(scene.meshes.wall->materials[0].texture->serial());
-  // In the corridor pass: leaf vertices, those beyond the +z wall, and
-  // whether a wall face covers the middle of segment 8's +z doorway.
+  // In the corridor pass: leaf triangles lying shut in segment 8's +z
+  // doorway, vertices beyond the +z wall, and whether a wall face covers
+  // the middle of that doorway.
+  const float shut_z = scene.half_width + CorridorFaceZ(*scene.meshes.door_plain);
   struct Seen {
-    std::size_t leaves = 0, beyond_wall = 0;
+    std::size_t shut_leaf = 0, beyond_wall = 0;
     bool doorway_walled = false;
     float wall_z = 0.0f;
   };
@@ -258,7 +260,15 @@ TEST_F(PlainCorridor, OpenDoorSwingsInsteadOfItsClosedCopyInAnOpenDoorway) {
     const Vector3 doorway{SegmentCentre(scene, 8), 4.0f, scene.half_width};
     for (const Draw& d : RenderAt(5, 0.0f)) {
       if (!d.fog || d.blend || d.fog_colour != Grey(250)) continue;  // solid parts only
-      if (d.texture == door_texture) seen.leaves += d.points.size();
+      if (d.texture == door_texture) {
+        for (std::size_t i = 0; i + 2 < d.points.size(); i += 3) {
+          bool shut_here = true;
+          for (std::size_t k = i; k < i + 3; ++k)
+            shut_here = shut_here && std::fabs(d.points[k].z - shut_z) < 0.01f &&
+                        std::fabs(d.points[k].x - doorway.x) < kDoorHalfWidth + 0.01f;
+          seen.shut_leaf += shut_here;
+        }
+      }
       for (const Vector3& v : d.points) seen.beyond_wall += v.z > scene.half_width + 1.0f;
       if (d.texture != wall_texture) continue;
       for (std::size_t i = 0; i + 2 < d.points.size(); i += 3) {
@@ -287,12 +297,12 @@ TEST_F(PlainCorridor, OpenDoorSwingsInsteadOfItsClosedCopyInAnOpenDoorway) {
   scene.phase = 0;
   EXPECT_EQ(closed.beyond_wall, 0u);
   EXPECT_GT(open.beyond_wall, 0u);            // the leaf swings out of the corridor
-  EXPECT_EQ(open.leaves, closed.leaves);      // drawn once, not twice
+  EXPECT_GT(closed.shut_leaf, 0u);
+  EXPECT_EQ(open.shut_leaf, 0u);              // the swinging leaf, not its shut copy too
   EXPECT_TRUE(closed.doorway_walled);         // a shut door's wall is drawn whole
   EXPECT_FALSE(open.doorway_walled);          // the door in use has its opening
   // The whole wall lies behind the shut leaf's face, so the leaf shows.
-  const float leaf_face = scene.half_width + CorridorFaceZ(*scene.meshes.door_plain);
-  EXPECT_GT(closed.wall_z, leaf_face + 0.01f);
+  EXPECT_GT(closed.wall_z, shut_z + 0.01f);
   EXPECT_LT(closed.wall_z, scene.half_width);
 }
 

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 namespace gfx = platform::gfx;
 using saver::world::CorridorFaceZ;
+using saver::world::ShutLeaf;
 using saver::world::SolidPanelFace;
 
 // A panel 4 wide and 2 high, 0.2 thick, with an opening in the middle of
@@ -65,6 +67,53 @@ TEST(SolidWall, QuadOverTheWholeCorridorFaceTexturedAndWoundAsThePanel) {
   // A texture not laid on linearly cannot be stretched over the opening.
   EXPECT_FALSE(SolidPanelFace(Panel(true), -0.05f, 0.0f));
   EXPECT_FALSE(SolidPanelFace(saver::engine::Model{}, 0.0f, 0.0f));
+}
+
+// A leaf 4 x 4, 0.2 thick (faces at z = -0.1 and +0.1), with a "handle"
+// group: one triangle standing out of each face.
+saver::engine::Model Leaf() {
+  saver::engine::Model m;
+  m.groups.resize(2);
+  m.groups[0].material_index = 0;
+  m.groups[1].material_index = 1;
+  for (float z : {-0.1f, 0.1f}) {
+    auto p = [&](float x, float y) {
+      return gfx::Vertex{x, y, z, 0, 0, z < 0 ? -1.0f : 1.0f, (x + 2) / 4, (2 - y) / 4};
+    };
+    m.groups[0].vertices.insert(m.groups[0].vertices.end(),
+                                {p(-2, -2), p(-2, 2), p(2, -2), p(2, -2), p(-2, 2), p(2, 2)});
+    const float out = z < 0 ? -0.4f : 0.4f;
+    m.groups[1].vertices.insert(m.groups[1].vertices.end(),
+                                {gfx::Vertex{-1.5f, 0, out, 0, 0, 1, 0, 0},
+                                 gfx::Vertex{-1.0f, 0, out, 0, 0, 1, 0, 0},
+                                 gfx::Vertex{-1.5f, 0.2f, out, 0, 0, 1, 0, 0}});
+  }
+  return m;
+}
+
+TEST(SolidWall, ShutLeafShowsItsCorridorFaceWithinTheCasingAndItsNearHandle) {
+  const saver::engine::Model leaf = Leaf();
+  for (bool minus_z : {true, false}) {
+    SCOPED_TRACE(minus_z);
+    EXPECT_FLOAT_EQ(CorridorFaceZ(leaf, minus_z), minus_z ? -0.1f : 0.1f);
+    const auto shut = ShutLeaf(leaf, minus_z, 1.8f, 1.5f);
+    ASSERT_TRUE(shut);
+    ASSERT_EQ(shut->groups.size(), 2u);
+    const auto& face = shut->groups[0].vertices;
+    ASSERT_EQ(face.size(), 6u);  // one quad, no back or edges
+    for (const gfx::Vertex& p : face) {
+      EXPECT_FLOAT_EQ(p.z, minus_z ? -0.1f : 0.1f);
+      EXPECT_LE(std::fabs(p.x), 1.8f + 1e-5f);
+      EXPECT_GE(p.y, -2.0f - 1e-5f);
+      EXPECT_LE(p.y, 1.5f + 1e-5f);
+      EXPECT_NEAR(p.tu, (p.x + 2) / 4, 1e-5f);  // the leaf's picture, cut, not squeezed
+      EXPECT_NEAR(p.tv, (2 - p.y) / 4, 1e-5f);
+    }
+    // Only the handle part standing out on the corridor side is kept.
+    const auto& handle = shut->groups[1].vertices;
+    ASSERT_EQ(handle.size(), 3u);
+    EXPECT_FLOAT_EQ(handle[0].z, minus_z ? -0.4f : 0.4f);
+  }
 }
 
 }  // namespace
