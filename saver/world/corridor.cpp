@@ -90,16 +90,8 @@ SegmentRange ReflectedRange(const CorridorScene& scene) {
   return range;
 }
 
-namespace {
-
-struct DepthSpan {
-  float shallowest;
-  float deepest;
-};
-
-// Eye depth of everything in segment i (walls, ceiling, doors swung wide
-// open) or of its reflection. Depth is linear in the point, so over the
-// segment's box it peaks and bottoms out at corners chosen axis by axis.
+// Depth is linear in the point, so over the segment's box it peaks and
+// bottoms out at corners chosen axis by axis.
 DepthSpan SegmentDepthSpan(const CorridorScene& scene, const platform::gfx::Matrix& view, int i,
                            bool mirrored) {
   const float reach_z = scene.half_width + 2.0f * kDoorHalfWidth;
@@ -113,6 +105,8 @@ DepthSpan SegmentDepthSpan(const CorridorScene& scene, const platform::gfx::Matr
   return {view._43 + std::min(x0, x1) + std::min(y0, y1) + std::min(z0, z1),
           view._43 + std::max(x0, x1) + std::max(y0, y1) + std::max(z0, z1)};
 }
+
+namespace {
 
 // The segments of range that pass, as one run; depth grows away from the
 // camera, so a test on "near enough" or "far enough" picks a run at one

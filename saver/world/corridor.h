@@ -75,6 +75,15 @@ SegmentRange ReflectedRange(const CorridorScene& scene);
 // (depth grows away from the camera) and empty when none qualifies.
 SegmentRange SegmentsWithinDepth(const CorridorScene& scene, const platform::gfx::Matrix& view,
                                  float depth, bool mirrored, SegmentRange range);
+// Eye depth (seen through view) of everything in segment i: walls,
+// ceiling, doors swung wide open; mirrored takes its reflection in the
+// floor.
+struct DepthSpan {
+  float shallowest;
+  float deepest;
+};
+DepthSpan SegmentDepthSpan(const CorridorScene& scene, const platform::gfx::Matrix& view, int i,
+                           bool mirrored);
 // The segments at the far end of range, in the direction the camera
 // looks, whose every part (or its reflection) lies at depth or deeper:
 // linear fog ending at depth paints them all in the fog's colour. Empty

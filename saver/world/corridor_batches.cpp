@@ -1,6 +1,7 @@
 #include "saver/world/corridor_batches.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gfx/matrix.h"
 #include "saver/world/corridor.h"
@@ -72,8 +73,12 @@ void BuildCorridorBatches(const CorridorScene& scene, CorridorBatches& batches) 
       batches.solid_walls_plus = PlaceInSegments(scene, &*solid, {{kPanelY, w, 0.0f}});
       batches.solid_walls_minus = PlaceInSegments(scene, &*solid, {{kPanelY, -w, 180.0f}});
       // The parts name the panel, whose materials the copy shares.
-      for (auto* parts : {&batches.solid_walls_plus, &batches.solid_walls_minus})
-        for (BatchPart& part : *parts) part.model = m.wall;
+      for (auto* parts : {&batches.solid_walls_plus, &batches.solid_walls_minus}) {
+        for (BatchPart& part : *parts) {
+          part.model = m.wall;
+          part.repeats_along_x = true;
+        }
+      }
     }
   }
   // Shut leaves as their casing shows them, on the side facing the
@@ -101,6 +106,7 @@ void BuildCorridorBatches(const CorridorScene& scene, CorridorBatches& batches) 
     }
   }
   ceiling.segment_start.push_back(static_cast<std::uint32_t>(ceiling.vertices.size()));
+  ceiling.repeats_along_x = scene.templates.ceiling.size() == 6;
 }
 
 void TextureBinder::Bind(gfx::Device* device, gfx::Surface* texture) const {
@@ -118,8 +124,34 @@ void BindMaterialTexture(const engine::Model& model, std::int32_t material_index
                     : nullptr);
 }
 
+std::array<gfx::Vertex, 6> StretchAlongX(const gfx::Vertex* quad, float from_x, float to_x) {
+  std::array<gfx::Vertex, 6> out;
+  std::copy(quad, quad + 6, out.begin());
+  // How u and v change along x: from two corners that differ in x alone.
+  float du = 0.0f, dv = 0.0f, min_x = quad[0].x, max_x = quad[0].x;
+  for (int i = 0; i < 6; ++i) {
+    min_x = std::min(min_x, quad[i].x);
+    max_x = std::max(max_x, quad[i].x);
+    for (int j = 0; j < 6; ++j) {
+      const gfx::Vertex &p = quad[i], &q = quad[j];
+      if (q.x - p.x > 1e-4f && std::fabs(q.y - p.y) < 1e-4f && std::fabs(q.z - p.z) < 1e-4f) {
+        du = (q.tu - p.tu) / (q.x - p.x);
+        dv = (q.tv - p.tv) / (q.x - p.x);
+      }
+    }
+  }
+  const float middle = (min_x + max_x) / 2.0f;
+  for (gfx::Vertex& v : out) {
+    const float x = v.x <= middle ? from_x : to_x;
+    v.tu += du * (x - v.x);
+    v.tv += dv * (x - v.x);
+    v.x = x;
+  }
+  return out;
+}
+
 void DrawBatchPart(const BatchPart& part, gfx::Device* device, int first, int last,
-                   const TextureBinder& binder) {
+                   const TextureBinder& binder, bool stretch) {
   const int segments = static_cast<int>(part.segment_start.size()) - 1;
   first = std::max(first, 0);
   last = std::min(last, segments);
@@ -129,13 +161,26 @@ void DrawBatchPart(const BatchPart& part, gfx::Device* device, int first, int la
   if (end <= begin) return;
   if (part.model && part.model->textured)
     BindMaterialTexture(*part.model, part.material_index, device, binder);
+  if (stretch && part.repeats_along_x && end - begin == 6u * static_cast<std::uint32_t>(last - first)) {
+    // From the first segment's -x end to the last one's +x end.
+    const gfx::Vertex* head = part.vertices.data() + begin;
+    const gfx::Vertex* tail = part.vertices.data() + end - 6;
+    float from_x = head[0].x, to_x = tail[0].x;
+    for (int i = 1; i < 6; ++i) {
+      from_x = std::min(from_x, head[i].x);
+      to_x = std::max(to_x, tail[i].x);
+    }
+    const auto run = StretchAlongX(head, from_x, to_x);
+    device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, run.data(), 6, 0);
+    return;
+  }
   device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, part.vertices.data() + begin,
                         end - begin, 0);
 }
 
 void DrawBatch(const std::vector<BatchPart>& parts, gfx::Device* device, int first, int last,
-               const TextureBinder& binder) {
-  for (const BatchPart& part : parts) DrawBatchPart(part, device, first, last, binder);
+               const TextureBinder& binder, bool stretch) {
+  for (const BatchPart& part : parts) DrawBatchPart(part, device, first, last, binder, stretch);
 }
 
 }  // namespace saver::world

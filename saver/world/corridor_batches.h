@@ -4,6 +4,7 @@
 // each kind of part for the whole visible range in one call instead of one
 // call per segment and side.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -19,7 +20,18 @@ struct BatchPart {
   std::int32_t material_index = -1;
   std::vector<platform::gfx::Vertex> vertices;
   std::vector<std::uint32_t> segment_start;  // segment_count + 1 offsets
+  // Every segment holds one quad (6 vertices), each the one before moved
+  // on along x by a segment: a run of segments may be drawn as the first
+  // one's quad stretched over the run.
+  bool repeats_along_x = false;
 };
+
+// A quad of six vertices laid along x, its -x end moved to from_x and its
+// +x end to to_x, texture coordinates following the same linear map (a
+// texture repeating with the quad repeats as before, without the seams
+// between copies that the rasteriser would shade twice).
+std::array<platform::gfx::Vertex, 6> StretchAlongX(const platform::gfx::Vertex* quad, float from_x,
+                                                   float to_x);
 
 struct CorridorBatches {
   std::vector<BatchPart> walls_plus;     // the wall panels on the +z side
@@ -53,11 +65,13 @@ void BindMaterialTexture(const engine::Model& model, std::int32_t material_index
                          platform::gfx::Device* device, const TextureBinder& binder = kBindTexture);
 
 // Draws the segments first..last-1 (clamped) of each part with its model's
-// texture when the model draws textured. The world transform is the
-// caller's.
+// texture when the model draws textured; stretch lets parts that repeat
+// along x go as one quad (not where vertex fog clamps within the run: it
+// is interpolated between the quad's corners). The world transform is
+// the caller's.
 void DrawBatch(const std::vector<BatchPart>& parts, platform::gfx::Device* device, int first,
-               int last, const TextureBinder& binder = kBindTexture);
+               int last, const TextureBinder& binder = kBindTexture, bool stretch = false);
 void DrawBatchPart(const BatchPart& part, platform::gfx::Device* device, int first, int last,
-                   const TextureBinder& binder = kBindTexture);
+                   const TextureBinder& binder = kBindTexture, bool stretch = false);
 
 }  // namespace saver::world

@@ -105,6 +105,35 @@ SegmentRange UnfoggedSegments(const CorridorScene& scene, gfx::Device* device, b
   return SegmentsWithinDepth(scene, view, FogStart(device), mirrored, range);
 }
 
+// Calls draw for range in runs over which linear fog is exact when drawn
+// as one stretched piece (stretch true): segments wholly nearer than its
+// start, wholly within it, or wholly past its end. A segment that fog
+// starts or ends inside goes on its own (stretch false), so the fog keeps
+// as many corners there as the segment has.
+template <typename Draw>
+void ForFogRuns(const CorridorScene& scene, gfx::Device* device, bool mirrored, SegmentRange range,
+                Draw draw) {
+  gfx::Matrix view;
+  device->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
+  const float start = FogStart(device), end = FogEnd(device);
+  auto kind = [&](int i) {
+    const DepthSpan d = SegmentDepthSpan(scene, view, i, mirrored);
+    if (d.deepest <= start) return 0;
+    if (d.shallowest >= start && d.deepest <= end) return 1;
+    if (d.shallowest >= end) return 2;
+    return -1;  // fog clamps inside
+  };
+  int i = range.first;
+  while (i < range.last) {
+    const int k = kind(i);
+    int j = i + 1;
+    if (k >= 0)
+      while (j < range.last && kind(j) == k) ++j;
+    draw(SegmentRange{i, j}, k >= 0);
+    i = j;
+  }
+}
+
 // Draws a model at its position and rotation; in the mirror pass the whole
 // placed model is reflected in the floor plane (y -> -y).
 void DrawPlaced(engine::Model* model, gfx::Device* device, const Pass& pass, float x, float y,
@@ -205,14 +234,14 @@ int OpenDoorSide(const CorridorScene& scene) {
 // drawn instead (none when skip lies outside the range).
 void DrawBatchExcept(const std::vector<BatchPart>& parts, const std::vector<BatchPart>* other,
                      int skip, gfx::Device* device, int first, int last,
-                     const TextureBinder& binder) {
+                     const TextureBinder& binder, bool stretch) {
   if (skip < first || skip >= last) {
-    DrawBatch(parts, device, first, last, binder);
+    DrawBatch(parts, device, first, last, binder, stretch);
     return;
   }
-  DrawBatch(parts, device, first, skip, binder);
+  DrawBatch(parts, device, first, skip, binder, stretch);
   if (other) DrawBatch(*other, device, skip, skip + 1, binder);
-  DrawBatch(parts, device, skip + 1, last, binder);
+  DrawBatch(parts, device, skip + 1, last, binder, stretch);
 }
 
 // The closed doors, walls and ceilings of segments [first, last), each
@@ -222,7 +251,7 @@ void DrawBatchExcept(const std::vector<BatchPart>& parts, const std::vector<Batc
 // the walls' pixels they hide then fail the depth test before any texture
 // is read.
 void DrawSegments(CorridorScene& scene, gfx::Device* device, const Pass& pass, int first,
-                  int last) {
+                  int last, bool stretch) {
   if (!scene.batches || first >= last) return;
   const CorridorBatches& b = *scene.batches;
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD,
@@ -232,7 +261,7 @@ void DrawSegments(CorridorScene& scene, gfx::Device* device, const Pass& pass, i
   for (int side : {1, -1}) {
     const auto& doors = side > 0 ? (pass.mirror ? b.mirror_doors_plus : b.doors_plus)
                                  : (pass.mirror ? b.mirror_doors_minus : b.doors_minus);
-    DrawBatchExcept(doors, nullptr, side == open_side ? open : -1, device, first, last, pass.binder);
+    DrawBatchExcept(doors, nullptr, side == open_side ? open : -1, device, first, last, pass.binder, false);
     if (side == open_side && open >= first && open < last) {
       const DoorPlacement door = SideDoorPlacement(scene, open, side, scene.door_angle);
       DrawPlaced(DoorModel(scene, pass), device, pass, door.centre.x, door.centre.y, door.centre.z,
@@ -249,11 +278,11 @@ void DrawSegments(CorridorScene& scene, gfx::Device* device, const Pass& pass, i
   for (int side : {1, -1}) {
     const auto& solid = side > 0 ? b.solid_walls_plus : b.solid_walls_minus;
     const auto& panels = side > 0 ? b.walls_plus : b.walls_minus;
-    DrawBatchExcept(solid, &panels, side == open_side ? open : -1, device, first, last, pass.binder);
+    DrawBatchExcept(solid, &panels, side == open_side ? open : -1, device, first, last, pass.binder, stretch);
   }
 
   pass.binder.Bind(device, scene.textures.ceiling.get());
-  DrawBatchPart(b.ceiling, device, first, last);
+  DrawBatchPart(b.ceiling, device, first, last, kBindTexture, stretch);
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
 }
 
@@ -348,14 +377,17 @@ void DrawPass(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
   const SegmentRange fogged = FullyFoggedSegments(scene, device, pass.mirror, pass.range);
   const SegmentRange drawn = WithoutEnd(pass.range, fogged);
   const SegmentRange near = UnfoggedSegments(scene, device, pass.mirror, drawn);
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);
+  DrawSegments(scene, device, pass, near.first, near.last, true);
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
+  ForFogRuns(scene, device, pass.mirror, {drawn.first, near.first < near.last ? near.first : drawn.last},
+             [&](SegmentRange run, bool stretch) {
+               DrawSegments(scene, device, pass, run.first, run.last, stretch);
+             });
   if (near.first < near.last) {
-    device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);
-    DrawSegments(scene, device, pass, near.first, near.last);
-    device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
-    DrawSegments(scene, device, pass, drawn.first, near.first);
-    DrawSegments(scene, device, pass, near.last, drawn.last);
-  } else {
-    DrawSegments(scene, device, pass, drawn.first, drawn.last);
+    ForFogRuns(scene, device, pass.mirror, {near.last, drawn.last}, [&](SegmentRange run, bool stretch) {
+      DrawSegments(scene, device, pass, run.first, run.last, stretch);
+    });
   }
   DrawFoggedStandIn(scene, device, pass, fogged);
 
@@ -390,31 +422,32 @@ void DrawFloor(CorridorScene& scene, gfx::Device* device) {
   device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, Grey(240));
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGCOLOR, Grey(225));
   device->SetTexture(0, scene.textures.floor.get());
+  // The segments round the camera without fog, those before and after
+  // them with it, runs as one quad where fog allows (the pattern still
+  // repeating per segment) so no seams between segments are shaded twice.
   const SegmentRange visible{scene.visible_first, scene.visible_last};
-  const SegmentRange fogged = FullyFoggedSegments(scene, device, false, visible);
-  const SegmentRange drawn = WithoutEnd(visible, fogged);
-  const SegmentRange near = UnfoggedSegments(scene, device, false, drawn);
-  for (int i = drawn.first; i < drawn.last; ++i) {
-    device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, near.Contains(i) ? 0 : 1);
-    device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD,
-                         gfx::TranslationMatrix(SegmentCentre(scene, i), 0.0f, 0.0f));
-    device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, scene.templates.floor.data(),
-                          static_cast<std::uint32_t>(scene.templates.floor.size()), 0);
-  }
-  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
-  // The fogged run in one piece, the pattern still repeating per segment.
-  if (fogged.first < fogged.last) {
-    const int n = fogged.last - fogged.first;
-    const float centre = (SegmentCentre(scene, fogged.first) + SegmentCentre(scene, fogged.last - 1)) / 2.0f;
-    auto floor = scene.templates.floor;
-    for (gfx::Vertex& v : floor) {
-      v.x = centre + v.x * static_cast<float>(n);
-      v.tu *= static_cast<float>(n);
+  const SegmentRange near = UnfoggedSegments(scene, device, false, visible);
+  const float two_l = 2.0f * scene.segment_half_length;
+  // One quad per run, or one per segment where fog clamps inside. Every
+  // piece's ends come from the same boundary positions, so neighbouring
+  // pieces meet exactly: a crack would show the dark reflection through.
+  auto boundary = [&](int k) { return StartWallX(scene) + two_l * static_cast<float>(k); };
+  auto draw = [&](SegmentRange run, bool stretch) {
+    if (scene.templates.floor.size() != 6) return;
+    const int step = stretch ? run.last - run.first : 1;
+    for (int i = run.first; i < run.last; i += step) {
+      auto quad = scene.templates.floor;
+      for (gfx::Vertex& v : quad) v.x += SegmentCentre(scene, i);
+      const auto piece = StretchAlongX(quad.data(), boundary(i), boundary(i + step));
+      device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, piece.data(), 6, 0);
     }
-    device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
-    device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, floor.data(),
-                          static_cast<std::uint32_t>(floor.size()), 0);
-  }
+  };
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);
+  draw(near, true);
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
+  ForFogRuns(scene, device, false, {visible.first, near.first < near.last ? near.first : visible.last}, draw);
+  if (near.first < near.last) ForFogRuns(scene, device, false, {near.last, visible.last}, draw);
 }
 
 }  // namespace

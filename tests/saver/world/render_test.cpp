@@ -13,6 +13,7 @@
 #include "saver/engine/renderer.h"
 #include "saver/world/camera.h"
 #include "saver/world/corridor.h"
+#include "saver/world/corridor_batches.h"
 #include "saver/world/glow_shape.h"
 #include "saver/world/solid_wall.h"
 #include "saver/world/scene.h"
@@ -191,6 +192,10 @@ TEST_F(PlainCorridor, MirrorPassThenFloorThenCorridorWithLamps) {
   float floor_end = StartWallX(scene) + two_l * scene.visible_first;
   for (const auto& [from, to] : floor_spans) {
     EXPECT_NEAR(from, floor_end, 1e-3f);
+    // Pieces meet exactly: a crack would show the dark reflection.
+    if (from != floor_spans.front().first) {
+      EXPECT_EQ(from, floor_end);
+    }
     floor_end = to;
   }
   EXPECT_NEAR(floor_end, StartWallX(scene) + two_l * scene.visible_last, 1e-3f);
@@ -203,6 +208,21 @@ TEST_F(PlainCorridor, MirrorPassThenFloorThenCorridorWithLamps) {
   EXPECT_LT(GlowReach(*scene.textures.lamp, 60.0f / 255.0f), 1.6f);
   EXPECT_GT(unfogged, 0);  // the segments round the camera skip the fog
   EXPECT_EQ(stand_ins, 1);
+}
+
+TEST(StretchAlongX, MovesTheEndsAndCarriesTheTextureMapOn) {
+  // A floor-like quad over x -1..1, u running 0..2 along x, v 0..1 along z.
+  const gfx::Vertex a{-1, 0, -1, 0, 1, 0, 0, 0}, b{-1, 0, 1, 0, 1, 0, 0, 1};
+  const gfx::Vertex c{1, 0, -1, 0, 1, 0, 2, 0}, d{1, 0, 1, 0, 1, 0, 2, 1};
+  const gfx::Vertex quad[6] = {a, b, c, c, b, d};
+  const auto run = StretchAlongX(quad, 3.0f, 9.0f);  // three copies on from x = 3
+  for (int i = 0; i < 6; ++i) {
+    const bool plus_end = quad[i].x > 0;
+    EXPECT_FLOAT_EQ(run[static_cast<std::size_t>(i)].x, plus_end ? 9.0f : 3.0f);
+    EXPECT_FLOAT_EQ(run[static_cast<std::size_t>(i)].tu, plus_end ? 10.0f : 4.0f);  // u = x + 1
+    EXPECT_FLOAT_EQ(run[static_cast<std::size_t>(i)].tv, quad[i].tv);
+    EXPECT_FLOAT_EQ(run[static_cast<std::size_t>(i)].z, quad[i].z);
+  }
 }
 
 TEST_F(PlainCorridor, EndWallWhenTheRangeReachesItWhitePlaneBefore) {
