@@ -82,10 +82,14 @@ void BuildCorridorBatches(const CorridorScene& scene, CorridorBatches& batches) 
     }
   }
   // Shut leaves as their casing shows them, on the side facing the
-  // corridor: -z on the +z wall, +z on the -z wall.
+  // corridor: -z on the +z wall, +z on the -z wall. The reflection's
+  // leaves go without handles: at a tenth of the light, through the floor,
+  // those are a few dim pixels that cost many small triangles.
   auto shut = [&](const engine::Model* leaf, bool minus_z, float z) {
     if (!leaf) return std::vector<BatchPart>{};
-    const auto cut = ShutLeaf(*leaf, minus_z, kCasingInnerHalfWidth, kCasingInnerTop - kDoorY);
+    const bool reflected = leaf == m.door_mirror;
+    const auto cut =
+        ShutLeaf(*leaf, minus_z, kCasingInnerHalfWidth, kCasingInnerTop - kDoorY, !reflected);
     if (!cut) return PlaceInSegments(scene, leaf, {{kDoorY, z, 0.0f}});
     std::vector<BatchPart> parts = PlaceInSegments(scene, &*cut, {{kDoorY, z, 0.0f}});
     for (BatchPart& part : parts) part.model = leaf;  // whose materials the copy shares

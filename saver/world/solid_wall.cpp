@@ -144,7 +144,7 @@ std::optional<engine::Model> SolidPanelFace(const engine::Model& panel, float fa
 }
 
 std::optional<engine::Model> ShutLeaf(const engine::Model& leaf, bool minus_z, float half_width,
-                                      float top) {
+                                      float top, bool details) {
   const float face_z = CorridorFaceZ(leaf, minus_z);
   const auto face = FlatFace(leaf, face_z, {-half_width, -kEverywhere, half_width, top}, face_z, 0.0f);
   if (!face) return std::nullopt;
@@ -160,6 +160,7 @@ std::optional<engine::Model> ShutLeaf(const engine::Model& leaf, bool minus_z, f
     }
     std::vector<gfx::Vertex>& kept = shut.groups[g].vertices;
     kept.clear();
+    if (!details) continue;
     const std::vector<gfx::Vertex>& all = leaf.groups[g].vertices;
     for (std::size_t i = 0; i + 2 < all.size(); i += 3) {
       if (beyond(all[i]) && beyond(all[i + 1]) && beyond(all[i + 2])) continue;

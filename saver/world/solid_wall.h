@@ -28,9 +28,10 @@ std::optional<engine::Model> SolidPanelFace(const engine::Model& panel, float fa
 
 // A copy of a door leaf as a shut door shows it on its -z (minus_z) or +z
 // side: the leaf's face there cut to |x| <= half_width and y <= top,
-// textured and wound as that face, with the leaf's other groups (the
-// handle) whole. Empty as for SolidPanelFace.
+// textured and wound as that face, with what of the leaf's other groups
+// (the handle) stands on that side, or none of them without details.
+// Empty as for SolidPanelFace.
 std::optional<engine::Model> ShutLeaf(const engine::Model& leaf, bool minus_z, float half_width,
-                                      float top);
+                                      float top, bool details = true);
 
 }  // namespace saver::world
