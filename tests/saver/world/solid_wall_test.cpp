@@ -113,6 +113,11 @@ TEST(SolidWall, ShutLeafShowsItsCorridorFaceWithinTheCasingAndItsNearHandle) {
     const auto& handle = shut->groups[1].vertices;
     ASSERT_EQ(handle.size(), 3u);
     EXPECT_FLOAT_EQ(handle[0].z, minus_z ? -0.4f : 0.4f);
+    // Without details: the face alone.
+    const auto plain = ShutLeaf(leaf, minus_z, 1.8f, 1.5f, false);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->groups[0].vertices.size(), 6u);
+    EXPECT_TRUE(plain->groups[1].vertices.empty());
   }
 }
 
