@@ -244,18 +244,16 @@ void DrawBatchExcept(const std::vector<BatchPart>& parts, const std::vector<Batc
   DrawBatch(parts, device, skip + 1, last, binder, stretch);
 }
 
-// The closed doors, walls and ceilings of segments [first, last), each
-// kind in one call. The door in use swings on its own in its wall panel's
-// opening, framed by its surround; elsewhere the walls are drawn whole
-// behind the closed leaves, their casings painted on. Leaves go first:
-// the walls' pixels they hide then fail the depth test before any texture
-// is read.
-void DrawSegments(CorridorScene& scene, gfx::Device* device, const Pass& pass, int first,
-                  int last, bool stretch) {
+// The doors of segments [first, last): the shut ones of each wall in one
+// call; the door in use swings on its own in its wall panel's opening,
+// framed by its surround. Drawn before the walls, so the wall pixels the
+// leaves hide fail the depth test before any texture is read.
+void DrawDoors(CorridorScene& scene, gfx::Device* device, const Pass& pass, int first, int last) {
   if (!scene.batches || first >= last) return;
   const CorridorBatches& b = *scene.batches;
-  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD,
-                       pass.mirror ? gfx::ScalingMatrix(1.0f, -1.0f, 1.0f) : gfx::IdentityMatrix());
+  const gfx::Matrix world =
+      pass.mirror ? gfx::ScalingMatrix(1.0f, -1.0f, 1.0f) : gfx::IdentityMatrix();
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, world);
   const int open_side = OpenDoorSide(scene);
   const int open = scene.world_segment;
   for (int side : {1, -1}) {
@@ -271,16 +269,29 @@ void DrawSegments(CorridorScene& scene, gfx::Device* device, const Pass& pass, i
       DrawPlaced(scene.meshes.side_surround, device, pass, SegmentCentre(scene, open),
                  kSurroundCentreY, static_cast<float>(side) * scene.half_width,
                  side > 0 ? 0.0f : 180.0f);
-      device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, pass.mirror ? gfx::ScalingMatrix(1.0f, -1.0f, 1.0f)
-                                                                     : gfx::IdentityMatrix());
+      device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, world);
     }
   }
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
+}
+
+// The walls and ceilings of segments [first, last), each kind in one call
+// (one stretched quad when stretch allows): whole faces behind the shut
+// doors, the panel with its opening at the door in use.
+void DrawShell(CorridorScene& scene, gfx::Device* device, const Pass& pass, int first, int last,
+               bool stretch) {
+  if (!scene.batches || first >= last) return;
+  const CorridorBatches& b = *scene.batches;
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD,
+                       pass.mirror ? gfx::ScalingMatrix(1.0f, -1.0f, 1.0f) : gfx::IdentityMatrix());
+  const int open_side = OpenDoorSide(scene);
+  const int open = scene.world_segment;
   for (int side : {1, -1}) {
     const auto& solid = side > 0 ? b.solid_walls_plus : b.solid_walls_minus;
     const auto& panels = side > 0 ? b.walls_plus : b.walls_minus;
-    DrawBatchExcept(solid, &panels, side == open_side ? open : -1, device, first, last, pass.binder, stretch);
+    DrawBatchExcept(solid, &panels, side == open_side ? open : -1, device, first, last, pass.binder,
+                    stretch);
   }
-
   pass.binder.Bind(device, scene.textures.ceiling.get());
   DrawBatchPart(b.ceiling, device, first, last, kBindTexture, stretch);
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
@@ -378,17 +389,19 @@ void DrawPass(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
   const SegmentRange drawn = WithoutEnd(pass.range, fogged);
   const SegmentRange near = UnfoggedSegments(scene, device, pass.mirror, drawn);
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);
-  DrawSegments(scene, device, pass, near.first, near.last, true);
+  DrawDoors(scene, device, pass, near.first, near.last);
+  DrawShell(scene, device, pass, near.first, near.last, true);
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
-  ForFogRuns(scene, device, pass.mirror, {drawn.first, near.first < near.last ? near.first : drawn.last},
-             [&](SegmentRange run, bool stretch) {
-               DrawSegments(scene, device, pass, run.first, run.last, stretch);
-             });
-  if (near.first < near.last) {
-    ForFogRuns(scene, device, pass.mirror, {near.last, drawn.last}, [&](SegmentRange run, bool stretch) {
-      DrawSegments(scene, device, pass, run.first, run.last, stretch);
-    });
-  }
+  const bool has_near = near.first < near.last;
+  const SegmentRange before{drawn.first, has_near ? near.first : drawn.last};
+  const SegmentRange after{has_near ? near.last : drawn.last, drawn.last};
+  auto shell = [&](SegmentRange run, bool stretch) {
+    DrawShell(scene, device, pass, run.first, run.last, stretch);
+  };
+  DrawDoors(scene, device, pass, before.first, before.last);
+  DrawDoors(scene, device, pass, after.first, after.last);
+  ForFogRuns(scene, device, pass.mirror, before, shell);
+  ForFogRuns(scene, device, pass.mirror, after, shell);
   DrawFoggedStandIn(scene, device, pass, fogged);
 
   device->SetRenderState(gfx::D3DRENDERSTATE_ZWRITEENABLE, 1);
