@@ -57,17 +57,13 @@ class MeanColourBinder : public TextureBinder {
 
 int OpenDoorSide(const CorridorScene& scene);
 
-float FogStart(gfx::Device* device) {
+float FloatState(gfx::Device* device, gfx::RenderState state) {
   std::uint32_t bits = 0;
-  device->GetRenderState(gfx::D3DRENDERSTATE_FOGSTART, &bits);
+  device->GetRenderState(state, &bits);
   return std::bit_cast<float>(bits);
 }
-
-float FogEnd(gfx::Device* device) {
-  std::uint32_t bits = 0;
-  device->GetRenderState(gfx::D3DRENDERSTATE_FOGEND, &bits);
-  return std::bit_cast<float>(bits);
-}
+float FogStart(gfx::Device* device) { return FloatState(device, gfx::D3DRENDERSTATE_FOGSTART); }
+float FogEnd(gfx::Device* device) { return FloatState(device, gfx::D3DRENDERSTATE_FOGEND); }
 
 // Segments so far away that fog paints every part of them in its colour,
 // leaving out the one whose door swings open (and any beyond it in view):
