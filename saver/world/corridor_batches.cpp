@@ -52,6 +52,29 @@ std::vector<BatchPart> PlaceInSegments(const CorridorScene& scene, const engine:
   return parts;
 }
 
+// Two batches of the same model groups as one, segment by segment.
+std::vector<BatchPart> MergeBySegment(const std::vector<BatchPart>& a,
+                                      const std::vector<BatchPart>& b) {
+  if (a.size() != b.size()) return {};
+  std::vector<BatchPart> merged = a;
+  for (std::size_t g = 0; g < a.size(); ++g) {
+    BatchPart& part = merged[g];
+    part.vertices.clear();
+    part.segment_start.clear();
+    part.repeats_along_x = a[g].repeats_along_x && b[g].repeats_along_x;
+    const std::size_t segments = a[g].segment_start.size() - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+      part.segment_start.push_back(static_cast<std::uint32_t>(part.vertices.size()));
+      for (const BatchPart* from : {&a[g], &b[g]}) {
+        part.vertices.insert(part.vertices.end(), from->vertices.begin() + from->segment_start[i],
+                             from->vertices.begin() + from->segment_start[i + 1]);
+      }
+    }
+    part.segment_start.push_back(static_cast<std::uint32_t>(part.vertices.size()));
+  }
+  return merged;
+}
+
 }  // namespace
 
 void BuildCorridorBatches(const CorridorScene& scene, CorridorBatches& batches) {
@@ -99,6 +122,10 @@ void BuildCorridorBatches(const CorridorScene& scene, CorridorBatches& batches) 
   batches.doors_minus = shut(m.door_plain, false, -w);
   batches.mirror_doors_plus = shut(m.door_mirror, true, w);
   batches.mirror_doors_minus = shut(m.door_mirror, false, -w);
+
+  batches.solid_walls = MergeBySegment(batches.solid_walls_plus, batches.solid_walls_minus);
+  batches.doors = MergeBySegment(batches.doors_plus, batches.doors_minus);
+  batches.mirror_doors = MergeBySegment(batches.mirror_doors_plus, batches.mirror_doors_minus);
 
   BatchPart& ceiling = batches.ceiling;
   ceiling = BatchPart{};
@@ -165,17 +192,26 @@ void DrawBatchPart(const BatchPart& part, gfx::Device* device, int first, int la
   if (end <= begin) return;
   if (part.model && part.model->textured)
     BindMaterialTexture(*part.model, part.material_index, device, binder);
-  if (stretch && part.repeats_along_x && end - begin == 6u * static_cast<std::uint32_t>(last - first)) {
-    // From the first segment's -x end to the last one's +x end.
-    const gfx::Vertex* head = part.vertices.data() + begin;
-    const gfx::Vertex* tail = part.vertices.data() + end - 6;
-    float from_x = head[0].x, to_x = tail[0].x;
-    for (int i = 1; i < 6; ++i) {
-      from_x = std::min(from_x, head[i].x);
-      to_x = std::max(to_x, tail[i].x);
+  const std::uint32_t per_segment =
+      part.segment_start[static_cast<std::size_t>(first) + 1] - begin;
+  if (stretch && part.repeats_along_x && per_segment % 6 == 0 &&
+      end - begin == per_segment * static_cast<std::uint32_t>(last - first)) {
+    // Each quad from its copy in the first segment's -x end to its copy in
+    // the last segment's +x end.
+    std::vector<gfx::Vertex> run;
+    for (std::uint32_t q = 0; q < per_segment; q += 6) {
+      const gfx::Vertex* head = part.vertices.data() + begin + q;
+      const gfx::Vertex* tail = part.vertices.data() + end - per_segment + q;
+      float from_x = head[0].x, to_x = tail[0].x;
+      for (int i = 1; i < 6; ++i) {
+        from_x = std::min(from_x, head[i].x);
+        to_x = std::max(to_x, tail[i].x);
+      }
+      const auto quad = StretchAlongX(head, from_x, to_x);
+      run.insert(run.end(), quad.begin(), quad.end());
     }
-    const auto run = StretchAlongX(head, from_x, to_x);
-    device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, run.data(), 6, 0);
+    device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, run.data(),
+                          static_cast<std::uint32_t>(run.size()), 0);
     return;
   }
   device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, part.vertices.data() + begin,

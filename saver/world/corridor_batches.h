@@ -20,9 +20,9 @@ struct BatchPart {
   std::int32_t material_index = -1;
   std::vector<platform::gfx::Vertex> vertices;
   std::vector<std::uint32_t> segment_start;  // segment_count + 1 offsets
-  // Every segment holds one quad (6 vertices), each the one before moved
-  // on along x by a segment: a run of segments may be drawn as the first
-  // one's quad stretched over the run.
+  // Every segment holds the same number of quads (6 vertices each), each
+  // the one before moved on along x by a segment: a run of segments may be
+  // drawn as the first one's quads stretched over the run.
   bool repeats_along_x = false;
 };
 
@@ -44,6 +44,11 @@ struct CorridorBatches {
   std::vector<BatchPart> doors_minus;    // closed leaves on the -z wall
   std::vector<BatchPart> mirror_doors_plus;
   std::vector<BatchPart> mirror_doors_minus;
+  // Both sides together, segment by segment, for runs without the door in
+  // use: one draw where two would do the same.
+  std::vector<BatchPart> solid_walls;
+  std::vector<BatchPart> doors;
+  std::vector<BatchPart> mirror_doors;
   BatchPart ceiling;
 };
 

@@ -252,6 +252,12 @@ void DrawDoors(CorridorScene& scene, gfx::Device* device, const Pass& pass, int 
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, world);
   const int open_side = OpenDoorSide(scene);
   const int open = scene.world_segment;
+  const bool open_here = open_side != 0 && open >= first && open < last;
+  if (!open_here) {
+    DrawBatch(pass.mirror ? b.mirror_doors : b.doors, device, first, last, pass.binder);
+    device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
+    return;
+  }
   for (int side : {1, -1}) {
     const auto& doors = side > 0 ? (pass.mirror ? b.mirror_doors_plus : b.doors_plus)
                                  : (pass.mirror ? b.mirror_doors_minus : b.doors_minus);
@@ -282,11 +288,15 @@ void DrawShell(CorridorScene& scene, gfx::Device* device, const Pass& pass, int 
                        pass.mirror ? gfx::ScalingMatrix(1.0f, -1.0f, 1.0f) : gfx::IdentityMatrix());
   const int open_side = OpenDoorSide(scene);
   const int open = scene.world_segment;
-  for (int side : {1, -1}) {
-    const auto& solid = side > 0 ? b.solid_walls_plus : b.solid_walls_minus;
-    const auto& panels = side > 0 ? b.walls_plus : b.walls_minus;
-    DrawBatchExcept(solid, &panels, side == open_side ? open : -1, device, first, last, pass.binder,
-                    stretch);
+  if (open_side == 0 || open < first || open >= last) {
+    DrawBatch(b.solid_walls, device, first, last, pass.binder, stretch);
+  } else {
+    for (int side : {1, -1}) {
+      const auto& solid = side > 0 ? b.solid_walls_plus : b.solid_walls_minus;
+      const auto& panels = side > 0 ? b.walls_plus : b.walls_minus;
+      DrawBatchExcept(solid, &panels, side == open_side ? open : -1, device, first, last,
+                      pass.binder, stretch);
+    }
   }
   pass.binder.Bind(device, scene.textures.ceiling.get());
   DrawBatchPart(b.ceiling, device, first, last, kBindTexture, stretch);
