@@ -52,11 +52,15 @@ std::vector<BatchPart> PlaceInSegments(const CorridorScene& scene, const engine:
   return parts;
 }
 
-// Two batches of the same model groups as one, segment by segment.
+// Two batches of the same model groups as one, segment by segment; parts
+// that do not pair up stay side by side.
 std::vector<BatchPart> MergeBySegment(const std::vector<BatchPart>& a,
                                       const std::vector<BatchPart>& b) {
-  if (a.size() != b.size()) return {};
   std::vector<BatchPart> merged = a;
+  if (a.size() != b.size()) {
+    merged.insert(merged.end(), b.begin(), b.end());
+    return merged;
+  }
   for (std::size_t g = 0; g < a.size(); ++g) {
     BatchPart& part = merged[g];
     part.vertices.clear();

@@ -57,6 +57,12 @@ class MeanColourBinder : public TextureBinder {
 
 int OpenDoorSide(const CorridorScene& scene);
 
+// The world transform of geometry laid out in world coordinates: as it is,
+// or reflected in the floor plane (y -> -y).
+gfx::Matrix PassWorld(const Pass& pass) {
+  return pass.mirror ? gfx::ScalingMatrix(1.0f, -1.0f, 1.0f) : gfx::IdentityMatrix();
+}
+
 float FloatState(gfx::Device* device, gfx::RenderState state) {
   std::uint32_t bits = 0;
   device->GetRenderState(state, &bits);
@@ -143,7 +149,7 @@ void DrawPlaced(engine::Model* model, gfx::Device* device, const Pass& pass, flo
   }
   gfx::Matrix saved;
   device->GetTransform(gfx::D3DTRANSFORMSTATE_WORLD, &saved);
-  model->world = gfx::Multiply(engine::BuildWorldMatrix(*model), gfx::ScalingMatrix(1.0f, -1.0f, 1.0f));
+  model->world = gfx::Multiply(engine::BuildWorldMatrix(*model), PassWorld(pass));
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, model->world);
   for (engine::ModelGroup& group : model->groups) {
     if (model->textured) BindMaterialTexture(*model, group.material_index, device, pass.binder);
@@ -247,8 +253,7 @@ void DrawBatchExcept(const std::vector<BatchPart>& parts, const std::vector<Batc
 void DrawDoors(CorridorScene& scene, gfx::Device* device, const Pass& pass, int first, int last) {
   if (!scene.batches || first >= last) return;
   const CorridorBatches& b = *scene.batches;
-  const gfx::Matrix world =
-      pass.mirror ? gfx::ScalingMatrix(1.0f, -1.0f, 1.0f) : gfx::IdentityMatrix();
+  const gfx::Matrix world = PassWorld(pass);
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, world);
   const int open_side = OpenDoorSide(scene);
   const int open = scene.world_segment;
@@ -284,8 +289,7 @@ void DrawShell(CorridorScene& scene, gfx::Device* device, const Pass& pass, int 
                bool stretch) {
   if (!scene.batches || first >= last) return;
   const CorridorBatches& b = *scene.batches;
-  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD,
-                       pass.mirror ? gfx::ScalingMatrix(1.0f, -1.0f, 1.0f) : gfx::IdentityMatrix());
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, PassWorld(pass));
   const int open_side = OpenDoorSide(scene);
   const int open = scene.world_segment;
   if (open_side == 0 || open < first || open >= last) {
@@ -366,8 +370,7 @@ void DrawFoggedStandIn(CorridorScene& scene, gfx::Device* device, const Pass& pa
   device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
   pass.binder.Bind(device, scene.textures.ceiling.get());
-  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD,
-                       pass.mirror ? gfx::ScalingMatrix(1.0f, -1.0f, 1.0f) : gfx::IdentityMatrix());
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, PassWorld(pass));
   device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, faces.data(),
                         static_cast<std::uint32_t>(faces.size()), 0);
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
