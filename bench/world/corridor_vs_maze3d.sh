@@ -3,7 +3,7 @@
 # (a textured first-person maze walk, Debian package xscreensaver-gl), both
 # rendered by Mesa's software renderer under Xvfb at 800x600 and 1920x1080.
 #
-#   bench/world/corridor_vs_maze3d.sh [BUILD_DIR] [SECONDS]
+#   [ROUNDS=N] bench/world/corridor_vs_maze3d.sh [BUILD_DIR] [SECONDS]
 #
 # Each program runs alone for SECONDS (default 20) in its own Xvfb screen of
 # the frame's size; Mesa's HUD dumps one frame rate a second. Printed per
@@ -86,16 +86,38 @@ run() {
 
 row() { printf '%-10s %-28s %8s %6s %13s %15s\n' "$@"; }
 
+# Both programs walk random paths, so one pair of runs can land either side
+# of the truth by a tenth or more: ROUNDS=N repeats the uncapped pairs N
+# times (which program goes first alternating, against drift in the
+# machine's load) and ends with the median ratio per size.
+rounds=${ROUNDS:-1}
+declare -A ratios=()
 row size program fps cpu% cpu-ms/frame screens-shaded
-for size in 800x600 1920x1080; do
-  read -r c_fps c_cpu c_ms c_px < <(run corridor "$size" "$saver" /s --window "$size" --no-frame-cap)
-  read -r m_fps m_cpu m_ms m_px < <(run maze3d "$size" "$maze3d" -window -geometry "${size}+0+0" -delay 0)
-  row "$size" "corridor-saver (uncapped)" "$c_fps" "$c_cpu" "$c_ms" "$c_px"
-  row "$size" "maze3d -delay 0" "$m_fps" "$m_cpu" "$m_ms" "$m_px"
-  awk -v c="$c_fps" -v m="$m_fps" -v cm="$c_ms" -v mm="$m_ms" -v s="$size" 'BEGIN {
-    if (m + 0 > 0 && cm + 0 > 0)
-      printf "%-10s %-28s %8.2f %6s %13.2f\n", s, "ratio corridor/maze3d", c / m, "", mm / cm }'
+for ((round = 1; round <= rounds; round++)); do
+  (( rounds > 1 )) && echo "round $round of $rounds"
+  for size in 800x600 1920x1080; do
+    corridor_run() { read -r c_fps c_cpu c_ms c_px < <(run corridor "$size" "$saver" /s --window "$size" --no-frame-cap); }
+    maze3d_run() { read -r m_fps m_cpu m_ms m_px < <(run maze3d "$size" "$maze3d" -window -geometry "${size}+0+0" -delay 0); }
+    if (( round % 2 )); then corridor_run; maze3d_run; else maze3d_run; corridor_run; fi
+    row "$size" "corridor-saver (uncapped)" "$c_fps" "$c_cpu" "$c_ms" "$c_px"
+    row "$size" "maze3d -delay 0" "$m_fps" "$m_cpu" "$m_ms" "$m_px"
+    ratio=$(awk -v c="$c_fps" -v m="$m_fps" -v cm="$c_ms" -v mm="$m_ms" 'BEGIN {
+      if (m + 0 > 0 && cm + 0 > 0) printf "%.2f %.2f", c / m, mm / cm }')
+    if [[ -n $ratio ]]; then
+      row "$size" "ratio corridor/maze3d" "${ratio% *}" "" "${ratio#* }"
+      ratios[$size]+="${ratio% *} "
+    fi
+  done
 done
+if (( rounds > 1 )); then
+  for size in 800x600 1920x1080; do
+    # shellcheck disable=SC2086
+    printf '%s\n' ${ratios[$size]:-} | sort -n | awk -v s="$size" '
+      { v[NR] = $1; if ($1 >= 1) ahead++ }
+      END { if (NR) printf "%-10s median frame-rate ratio %.2f over %d rounds (corridor ahead in %d)\n",
+                         s, (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), NR, ahead + 0 }'
+  done
+fi
 for size in 800x600 1920x1080; do
   read -r cap_fps cap_cpu cap_ms cap_px < <(run corridor-capped "$size" "$saver" /s --window "$size")
   row "$size" "corridor-saver (frame cap)" "$cap_fps" "$cap_cpu" "$cap_ms" "$cap_px"

@@ -136,20 +136,18 @@ void ForFogRuns(const CorridorScene& scene, gfx::Device* device, bool mirrored, 
   }
 }
 
-// Draws a model at its position and rotation; in the mirror pass the whole
-// placed model is reflected in the floor plane (y -> -y).
+// Draws a model at its position and rotation, first shaped by local (in
+// the model's own axes); in the mirror pass the whole placed model is
+// reflected in the floor plane (y -> -y).
 void DrawPlaced(engine::Model* model, gfx::Device* device, const Pass& pass, float x, float y,
-                float z, float yaw) {
+                float z, float yaw, const gfx::Matrix& local = gfx::IdentityMatrix()) {
   if (!model) return;
   engine::SetModelPosition(*model, x, y, z);
   engine::SetModelRotation(*model, 0.0f, yaw, 0.0f);
-  if (!pass.mirror) {
-    engine::DrawModel(*model, device);
-    return;
-  }
   gfx::Matrix saved;
   device->GetTransform(gfx::D3DTRANSFORMSTATE_WORLD, &saved);
-  model->world = gfx::Multiply(engine::BuildWorldMatrix(*model), PassWorld(pass));
+  model->world =
+      gfx::Multiply(gfx::Multiply(local, engine::BuildWorldMatrix(*model)), PassWorld(pass));
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, model->world);
   for (engine::ModelGroup& group : model->groups) {
     if (model->textured) BindMaterialTexture(*model, group.material_index, device, pass.binder);
@@ -178,7 +176,17 @@ void DrawWhitePlane(CorridorScene& scene, gfx::Device* device, const Pass& pass,
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
   device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ONE);
   device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_ONE);
-  DrawPlaced(scene.meshes.white_plane, device, pass, x, kWhitePlaneCentreY, 0.0f, yaw);
+  // Trimmed to the corridor's width: the rest lies behind the walls, where
+  // it would be shaded for nothing (in the mirror pass, drawn before them,
+  // all of it).
+  engine::Model* plane = scene.meshes.white_plane;
+  gfx::Matrix trim = gfx::IdentityMatrix();
+  if (plane) {
+    const float half_extent = (plane->bounds_max.z - plane->bounds_min.z) / 2.0f;
+    if (half_extent > scene.half_width)
+      trim = gfx::ScalingMatrix(1.0f, 1.0f, scene.half_width / half_extent);
+  }
+  DrawPlaced(plane, device, pass, x, kWhitePlaneCentreY, 0.0f, yaw, trim);
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 0);
 }
 

@@ -250,7 +250,16 @@ TEST_F(PlainCorridor, EndWallWhenTheRangeReachesItWhitePlaneBefore) {
       bool all_at_x = true;
       for (const Vector3& v : d.points) all_at_x = all_at_x && std::fabs(v.x - c.x) < 0.7f;
       if (!all_at_x) continue;
-      if (d.blend) ++plane; else ++at_end;
+      if (!d.blend) {
+        ++at_end;
+        continue;
+      }
+      ++plane;
+      // Across the corridor's opening from wall to wall, no further: what
+      // lies beyond the walls is hidden and only costs pixels.
+      float widest = 0.0f;
+      for (const Vector3& v : d.points) widest = std::max(widest, std::fabs(v.z));
+      EXPECT_NEAR(widest, scene.half_width, 1e-3f);
     }
     if (c.closed) {
       EXPECT_EQ(plane, 0);
