@@ -93,13 +93,13 @@ bool ReadLongOptions(int argc, const char* const* argv, CommandLine* line, LongO
       if (!ParseSize(v, &line->capture.width, &line->capture.height)) return bad("expected WxH");
     } else if (name == "frames") {
       if (!value(&v)) return false;
-      if (!ParseInt(v, 1, 1000000, &line->capture.frames)) return bad("expected 1 or more");
+      if (!ParseInt(v, 1, 1000000, &line->capture.frames)) return bad("expected 1 to 1000000");
     } else if (name == "step-ms") {
       if (!value(&v)) return false;
-      if (!ParseInt(v, 1, 3600000, &line->capture.step_ms)) return bad("expected 1 or more");
+      if (!ParseInt(v, 1, 3600000, &line->capture.step_ms)) return bad("expected 1 to 3600000");
     } else if (name == "skip-ms") {
       if (!value(&v)) return false;
-      if (!ParseInt(v, 0, 86400000, &line->capture.skip_ms)) return bad("expected 0 or more");
+      if (!ParseInt(v, 0, 86400000, &line->capture.skip_ms)) return bad("expected 0 to 86400000");
     } else if (name == "seed") {
       if (!value(&v)) return false;
       int seed = 0;

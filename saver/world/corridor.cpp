@@ -46,14 +46,22 @@ void StepWalk(CorridorScene& scene, float dt) {
   scene.position.z += dt * Sin(scene.walk_direction) * scene.walk_speed;
   scene.walk_timer -= dt;
 
-  const float x = scene.position.x;
+  // A long frame (the machine stalled or woke from sleep) can carry the
+  // camera far past a turn-back point, out through the end wall: it turns
+  // back no further out than halfway to that wall, so it never leaves the
+  // corridor. Ordinary frames overshoot by a step's length, well inside.
+  const float max_overshoot = 0.5f * scene.segment_half_length;
   const bool towards_plus_x = WalksTowardsPlusX(scene);
-  if (towards_plus_x && x > SegmentCentre(scene, scene.segment_count - 1)) {
+  const float last_turn = SegmentCentre(scene, scene.segment_count - 1);
+  const float first_turn = SegmentCentre(scene, 1);
+  if (towards_plus_x && scene.position.x > last_turn) {
+    scene.position.x = std::min(scene.position.x, last_turn + max_overshoot);
     scene.walk_direction = 180.0f;
-    scene.look_target = {x - 30.0f, scene.eye_height, 0.0f};
-  } else if (!towards_plus_x && x < SegmentCentre(scene, 1)) {
+    scene.look_target = {scene.position.x - 30.0f, scene.eye_height, 0.0f};
+  } else if (!towards_plus_x && scene.position.x < first_turn) {
+    scene.position.x = std::max(scene.position.x, first_turn - max_overshoot);
     scene.walk_direction = 0.0f;
-    scene.look_target = {x + 30.0f, scene.eye_height, 0.0f};
+    scene.look_target = {scene.position.x + 30.0f, scene.eye_height, 0.0f};
   }
 }
 
@@ -66,7 +74,10 @@ bool LooksTowardsPlusX(float yaw) {
 bool WalksTowardsPlusX(const CorridorScene& scene) { return Cos(scene.walk_direction) > 0.0f; }
 
 void ComputeVisibleRange(CorridorScene& scene) {
-  const int c = SegmentIndexAt(scene, scene.position.x);
+  // The segment the camera is in, or the end one nearest it: the range
+  // stays within the corridor and never runs backwards.
+  const int c = std::clamp(SegmentIndexAt(scene, scene.position.x), 0,
+                           std::max(scene.segment_count - 1, 0));
   if (LooksTowardsPlusX(scene.render_yaw)) {
     scene.visible_first = c - 1;
     scene.visible_last = c + 11;

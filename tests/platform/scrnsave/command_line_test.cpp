@@ -79,6 +79,9 @@ TEST(CommandLineTest, MistakesAreRefusedWithAReason) {
     EXPECT_FALSE(line.error.empty());
   }
   EXPECT_EQ(Parse({"-root"}, "not-a-window").mode, SaverMode::Invalid);
+  // A value past the upper bound is told the bound.
+  EXPECT_NE(Parse({"--capture", "dir", "--step-ms", "3600001"}).error.find("3600000"),
+            std::string::npos);
 }
 
 TEST(CommandLineTest, LongOptions) {

@@ -51,6 +51,23 @@ TEST(Walk, TurnsBackPastTheLastCentreAndBelowTheSecond) {
   EXPECT_NEAR(scene->position.z, 0.0f, 1e-4);
 }
 
+TEST(Walk, ALongFrameTurnsBackInsideTheCorridor) {
+  // A frame of minutes (a stalled machine, a wake from sleep) walks far
+  // past either end; the camera must still turn back between the walls.
+  auto scene = world_test::MakeScene();
+  for (float direction : {0.0f, 180.0f}) {
+    SCOPED_TRACE(direction);
+    scene->position.x = SegmentCentre(*scene, direction == 0.0f ? 18 : 1);
+    scene->walk_direction = direction;
+    StepWalk(*scene, 6000.0f);
+    EXPECT_GT(scene->position.x, StartWallX(*scene));
+    EXPECT_LT(scene->position.x, EndWallX(*scene));
+    EXPECT_EQ(scene->walk_direction, 180.0f - direction);
+    ComputeVisibleRange(*scene);
+    EXPECT_LT(scene->visible_first, scene->visible_last);
+  }
+}
+
 TEST(VisibleRange, ClipsAtTheEndsAndCountsYaw90And270AsLookingBack) {
   auto scene = world_test::MakeScene();
   struct Case {
@@ -63,6 +80,8 @@ TEST(VisibleRange, ClipsAtTheEndsAndCountsYaw90And270AsLookingBack) {
       {19, 0.0f, 18, 20},   {5, 90.0f, 0, 7},     {5, 270.0f, 0, 7},   {5, 180.0f, 0, 7},
       {15, 89.9f, 14, 20},  {15, 270.1f, 14, 20}, {15, 90.0f, 5, 17},  {19, 180.0f, 9, 20},
       {0, 180.0f, 0, 2},    {5, -10.0f, 4, 16},
+      // A camera placed outside the corridor sees from the end segment.
+      {-3, 0.0f, 0, 11},    {24, 0.0f, 18, 20},   {24, 180.0f, 9, 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "segment " << c.segment << " yaw " << c.yaw);
