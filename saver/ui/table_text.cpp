@@ -1,0 +1,15 @@
+#include "saver/ui/table_text.h"
+
+#include <wx/strconv.h>
+
+#include "saver/host/text_table.h"
+
+namespace saver::ui {
+
+wxString FromTableText(const std::string& text) {
+  return wxString(text.data(), wxConvISO8859_1, text.size());
+}
+
+wxString TableText(std::string_view key) { return FromTableText(LookupText(key)); }
+
+}  // namespace saver::ui
