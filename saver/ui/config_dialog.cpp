@@ -177,13 +177,14 @@ void CConfigDialog::BuildControls() {
   // Restore Defaults on the left, OK and Cancel on the right, right below
   // the products.
   auto* restore = new wxButton(this, config_id::kRestoreDefaults, label[config_id::kRestoreDefaults]);
-  auto* ok = new wxButton(this, wxID_OK, label[wxID_OK]);
+  auto* ok = ok_ = new wxButton(this, wxID_OK, label[wxID_OK]);
   auto* cancel = new wxButton(this, wxID_CANCEL, label[wxID_CANCEL]);
   restore->Bind(wxEVT_BUTTON, &CConfigDialog::OnRestoreDefaults, this);
   ok->Bind(wxEVT_BUTTON, &CConfigDialog::OnOk, this);
   ok->SetDefault();
   SetAffirmativeId(wxID_OK);
   SetEscapeId(wxID_CANCEL);
+  Bind(wxEVT_CHAR_HOOK, &CConfigDialog::OnCharHook, this);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(restore);
   buttons->AddStretchSpacer();
@@ -279,6 +280,20 @@ void CConfigDialog::OnOk(wxCommandEvent&) {
     SetReturnCode(wxID_OK);
     Hide();
   }
+}
+
+// Enter means OK wherever the focus is, except on a button, which Enter
+// presses as it always does (GTK would otherwise toggle a focused check box).
+void CConfigDialog::OnCharHook(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers() &&
+      !dynamic_cast<wxButton*>(FindFocus())) {
+    wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+    press.SetEventObject(ok_);
+    ok_->HandleWindowEvent(press);
+    return;
+  }
+  event.Skip();
 }
 
 }  // namespace saver::ui

@@ -10,6 +10,7 @@
 
 #include "saver/host/config_dialog_model.h"
 
+class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxSlider;
@@ -39,6 +40,7 @@ class CConfigDialog : public wxDialog {
   void OnVisit(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
   void OnOk(wxCommandEvent& event);
+  void OnCharHook(wxKeyEvent& event);
 
   ConfigDialogModel& model_;
   std::map<int, wxCheckBox*> check_boxes_;
@@ -46,6 +48,7 @@ class CConfigDialog : public wxDialog {
   wxChoice* corridor_list_ = nullptr;
   wxSlider* volume_ = nullptr;
   wxStaticText* volume_label_ = nullptr;
+  wxButton* ok_ = nullptr;
 };
 
 }  // namespace saver::ui
