@@ -25,6 +25,11 @@ for args in "" "/c" "-C:1234"; do
   grep -q "saver-reg" "$tmp/out" || fail "configuration '$args' printed: $(cat "$tmp/out")"
 done
 
+# The dialog program missing from beside the saver: said so, with the same hint.
+cp "$saver" "$tmp/alone"
+"$tmp/alone" /c >"$tmp/out" 2>&1 || fail "/c without the dialog program: exit status $?"
+grep -q "cannot be started.*saver-reg" "$tmp/out" || fail "/c without the dialog program printed: $(cat "$tmp/out")"
+
 "$saver" /a >"$tmp/out" 2>&1 || fail "/a: exit status $?"
 [ ! -s "$tmp/out" ] || fail "/a printed: $(cat "$tmp/out")"
 
