@@ -1,6 +1,7 @@
 // The settings dialog and the About box on a real (Xvfb) display, driven by
 // events sent to their controls and by keys through the X server. The
-// screenshots go to <build>/test-output/saver-config/.
+// screenshots go to <build>/test-output/saver-config/ (or the folder named
+// by SCREENSHOT_FOLDER there).
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
@@ -93,7 +94,9 @@ int RunModal(wxDialog& dialog, std::function<void()> actions) {
 
 std::string OutputDir() {
   const char* build = std::getenv("TEST_BINARY_DIR");
-  std::filesystem::path dir = std::filesystem::path(build ? build : ".") / "test-output" / "saver-config";
+  const char* folder = std::getenv("SCREENSHOT_FOLDER");
+  std::filesystem::path dir = std::filesystem::path(build ? build : ".") / "test-output" /
+                              (folder ? folder : "saver-config");
   std::filesystem::create_directories(dir);
   return dir.string();
 }
