@@ -49,7 +49,8 @@ inline constexpr int kRestoreDefaults = 1063;
 inline constexpr int kFirstAboutLine = 1109;
 }  // namespace config_id
 
-// Every check box: its id, its text's key and the setting it edits.
+// Every check box, in the order the dialog shows them (its tab order): its
+// id, its text's key and the setting it edits.
 struct CheckBoxSpec {
   int id;
   std::string_view text_key;

@@ -95,7 +95,7 @@ void CConfigDialog::BuildControls() {
   // Video mode.
   auto* video = group(this, config_id::kVideoGroup, "video_mode_selection", wxVERTICAL);
   mode_list_ = new wxChoice(video->GetStaticBox(), config_id::kModeList);
-  mode_list_->Bind(wxEVT_CHOICE, &CConfigDialog::OnModeChosen, this);
+  mode_list_->Bind(wxEVT_CHOICE, &CConfigDialog::OnListChosen, this);
   video->Add(mode_list_, 0, wxEXPAND | wxALL, gap);
   video->Add(check_box(video->GetStaticBox(), config_id::kUseDesktopSettings), 0,
              wxLEFT | wxRIGHT | wxBOTTOM, gap);
@@ -141,7 +141,7 @@ void CConfigDialog::BuildControls() {
                                      TableText("corridors")),
                     0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, gap);
   corridor_list_ = new wxChoice(lumora->GetStaticBox(), config_id::kCorridorList);
-  corridor_list_->Bind(wxEVT_CHOICE, &CConfigDialog::OnCorridorChosen, this);
+  corridor_list_->Bind(wxEVT_CHOICE, &CConfigDialog::OnListChosen, this);
   corridor_row->Add(corridor_list_, 1, wxALIGN_CENTRE_VERTICAL);
   lumora->Add(corridor_row, 0, wxEXPAND | wxLEFT | wxRIGHT, gap);
   lumora->Add(check_box(lumora->GetStaticBox(), config_id::kMeetAgent), 0, wxALL, gap);
@@ -237,21 +237,16 @@ void CConfigDialog::OnCheckBox(wxCommandEvent& event) {
   UpdateEnabledControls();
 }
 
-void CConfigDialog::OnModeChosen(wxCommandEvent&) {
-  const int line = mode_list_->GetSelection();
+void CConfigDialog::OnListChosen(wxCommandEvent& event) {
+  wxChoice* list = event.GetId() == config_id::kModeList ? mode_list_ : corridor_list_;
+  const int line = list->GetSelection();
   if (line == wxNOT_FOUND) return;
-  model_.ChooseMode(ItemData(*mode_list_, line));
-  // The lists are rebuilt once the list has finished its own handling.
-  CallAfter([this] {
-    FillCorridorList();
-    FillModeList();
-  });
-}
-
-void CConfigDialog::OnCorridorChosen(wxCommandEvent&) {
-  const int line = corridor_list_->GetSelection();
-  if (line == wxNOT_FOUND) return;
-  model_.ChooseCorridor(ItemData(*corridor_list_, line));
+  if (list == mode_list_) {
+    model_.ChooseMode(ItemData(*list, line));
+  } else {
+    model_.ChooseCorridor(ItemData(*list, line));
+  }
+  // Both lists are rebuilt once the list has finished its own handling.
   CallAfter([this] {
     FillCorridorList();
     FillModeList();

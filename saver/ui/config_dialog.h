@@ -33,8 +33,7 @@ class CConfigDialog : public wxDialog {
   void UpdateEnabledControls();
 
   void OnCheckBox(wxCommandEvent& event);
-  void OnModeChosen(wxCommandEvent& event);
-  void OnCorridorChosen(wxCommandEvent& event);
+  void OnListChosen(wxCommandEvent& event);
   void OnVolume(wxCommandEvent& event);
   void OnRestoreDefaults(wxCommandEvent& event);
   void OnVisit(wxCommandEvent& event);
