@@ -14,11 +14,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/recording_backend.h"
 #include "saver/host/config_dialog_model.h"
+#include "saver/host/default_table.h"
 #include "saver/host/text_table.h"
 #include "saver/ui/about_dialog.h"
 #include "saver/ui/config_dialog.h"
@@ -54,8 +57,9 @@ Control* Find(wxWindow& dialog, int control_id) {
   return control;
 }
 
-void Settle() {
-  for (int i = 0; i < 10; ++i) {
+// Lets the toolkit and the X server catch up.
+void Settle(int rounds = 10) {
+  for (int i = 0; i < rounds; ++i) {
     wxTheApp->Yield(true);
     wxMilliSleep(20);
   }
@@ -297,6 +301,57 @@ TEST_F(ConfigDialogDisplayTest, EscapeEnterAndClose) {
     EXPECT_EQ(StoredDwords().at("ShowFPS"), c.result == wxID_OK ? 2u : 1u) << c.name;
     EXPECT_TRUE(model_.settings().ShowTime) << c.name << ": Enter must not toggle the focused box";
   }
+}
+
+// Tab walks the controls as they read, left to right and top to bottom.
+TEST_F(ConfigDialogDisplayTest, TabFollowsTheReadingOrder) {
+  StoreDword("UseDesktopSettings", 1);  // the mode list takes part
+  CConfigDialog& dialog = Open();
+  const std::vector<int> expected = {
+      id::kModeList, id::kUseDesktopSettings, id::kVolume, id::kMusic, id::kSfx,
+      id::kShowFps, id::kShowTime, id::kHighQualityTextures, id::kExitOnMouseMove,
+      id::kFakeWorlds, id::kWorldsWithErrors, id::kUnfinishedWorlds, id::kCodedWorlds,
+      id::kCorridorList, id::kMeetAgent, id::kVisit, id::kAbout, id::kRestoreDefaults,
+      wxID_OK, wxID_CANCEL};
+  std::vector<int> visited;
+  RunModal(dialog, [&] {
+    wxUIActionSimulator keys;
+    keys.MouseMove(dialog.GetScreenRect().GetPosition() + wxPoint(20, 20));
+    Find<wxWindow>(dialog, id::kModeList)->SetFocus();
+    Settle();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      // Tabbing into a drop-down list focuses GTK's own button inside it,
+      // which wx does not know: no wx window has the focus then.
+      const wxWindow* focus = wxWindow::FindFocus();
+      const bool in_list = !focus && dynamic_cast<wxChoice*>(wxWindow::FindWindowById(expected[i], &dialog));
+      visited.push_back(focus ? focus->GetId() : in_list ? expected[i] : wxID_NONE);
+      keys.Char(WXK_TAB);
+      Settle(4);
+    }
+    Press(dialog, wxID_CANCEL);
+  });
+  EXPECT_EQ(visited, expected);
+}
+
+// Visit... hands the maker's web address to the desktop's opener.
+TEST_F(ConfigDialogDisplayTest, VisitOpensTheWebSite) {
+  const std::string opener = folder_ + "/opener.sh", opened = folder_ + "/opened";
+  {
+    std::ofstream script(opener);
+    script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened << ".part' && mv '" << opened
+           << ".part' '" << opened << "'\n";
+  }
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  setenv("SCREENSAVER_URL_OPENER", opener.c_str(), 1);
+  CConfigDialog& dialog = Open();
+  Press(dialog, id::kVisit);
+  unsetenv("SCREENSAVER_URL_OPENER");
+  for (int i = 0; i < 250 && !std::filesystem::exists(opened); ++i) wxMilliSleep(20);
+  std::ifstream result(opened);
+  std::string url;
+  std::getline(result, url);
+  EXPECT_EQ(url, saver::GetDefaultText(saver::kWebSiteKey));
+  EXPECT_EQ(url.rfind("https://", 0), 0u);
 }
 
 TEST_F(ConfigDialogDisplayTest, BadStoredValuesOpenWithSaneControls) {
