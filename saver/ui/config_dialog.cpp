@@ -46,25 +46,22 @@ int ItemData(const wxChoice& list, int line) {
   return static_cast<int>(reinterpret_cast<std::intptr_t>(list.GetClientData(static_cast<unsigned>(line))));
 }
 
-// The labels that take a mnemonic, in tab order: every check box, then the
-// buttons.
-struct ButtonText {
-  int id;
-  std::string text;
-};
-std::vector<ButtonText> MnemonicLabels() {
-  std::vector<ButtonText> labels;
-  for (const CheckBoxSpec& box : kCheckBoxes) labels.push_back({box.id, LookupText(box.text_key)});
-  labels.push_back({config_id::kVisit, LookupText("visit...")});
-  labels.push_back({config_id::kAbout, LookupText("about") + "..."});
-  labels.push_back({config_id::kRestoreDefaults, LookupText("restore_defaults")});
-  labels.push_back({wxID_OK, LookupText("ok")});
-  labels.push_back({wxID_CANCEL, LookupText("cancel")});
+// The texts of the check boxes and buttons with their mnemonics, by control
+// id. They are marked in tab order, so earlier controls pick letters first.
+std::map<int, wxString> MnemonicLabels() {
+  std::vector<std::pair<int, std::string>> labels;
+  for (const CheckBoxSpec& box : kCheckBoxes) labels.emplace_back(box.id, LookupText(box.text_key));
+  labels.emplace_back(config_id::kVisit, LookupText("visit..."));
+  labels.emplace_back(config_id::kAbout, LookupText("about") + "...");
+  labels.emplace_back(config_id::kRestoreDefaults, LookupText("restore_defaults"));
+  labels.emplace_back(wxID_OK, LookupText("ok"));
+  labels.emplace_back(wxID_CANCEL, LookupText("cancel"));
   std::vector<std::string> texts;
-  for (const ButtonText& label : labels) texts.push_back(label.text);
+  for (const auto& label : labels) texts.push_back(label.second);
   texts = WithMnemonics(texts);
-  for (std::size_t i = 0; i < labels.size(); ++i) labels[i].text = texts[i];
-  return labels;
+  std::map<int, wxString> marked;
+  for (std::size_t i = 0; i < labels.size(); ++i) marked[labels[i].first] = FromTableText(texts[i]);
+  return marked;
 }
 
 }  // namespace
@@ -80,8 +77,7 @@ CConfigDialog::CConfigDialog(wxWindow* parent, ConfigDialogModel& model)
 
 void CConfigDialog::BuildControls() {
   const int gap = FromDIP(6);
-  std::map<int, wxString> label;
-  for (const ButtonText& text : MnemonicLabels()) label[text.id] = FromTableText(text.text);
+  std::map<int, wxString> label = MnemonicLabels();
   auto check_box = [&](wxWindow* parent, int id) {
     auto* box = new wxCheckBox(parent, id, label[id]);
     check_boxes_[id] = box;
