@@ -24,6 +24,7 @@ CAboutDialog::CAboutDialog(wxWindow* parent) : wxDialog(parent, wxID_ANY, wxStri
                                    wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     frame->Add(label, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(24));
   }
+  frame->AddSpacer(FromDIP(8));
 
   auto* ok = new wxButton(this, wxID_OK, TableText("ok"));
   ok->SetDefault();
