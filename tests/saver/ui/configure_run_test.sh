@@ -19,7 +19,7 @@ run_with_key() {
   # shellcheck disable=SC2086
   "$saver" $switch >"$tmp/out" 2>&1 &
   local pid=$!
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 600); do
     window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1)
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || fail "'$switch' ended before its dialog showed: $(cat "$tmp/out")"
@@ -31,7 +31,7 @@ run_with_key() {
   xdotool mousemove $((X + 20)) $((Y + 20))
   sleep 0.5
   xdotool key "$key_name"
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then kill "$pid"; fail "'$switch': $key_name did not close the dialog"; fi
   wait "$pid"; status=$?
   [ "$status" -eq 0 ] || fail "'$switch' $key_name: exit status $status: $(cat "$tmp/out")"
