@@ -19,14 +19,14 @@ CAboutDialog::CAboutDialog(wxWindow* parent) : wxDialog(parent, wxID_ANY, wxStri
   int id = config_id::kFirstAboutLine;
   for (const std::string& line : AboutLines()) {
     // An empty line keeps its height, as a blank line of the text should.
-    const wxString text = line.empty() ? wxString(" ") : FromTableText(line);
+    const wxString text = line.empty() ? wxString(" ") : AsLabel(line);
     auto* label = new wxStaticText(frame->GetStaticBox(), id++, text, wxDefaultPosition,
                                    wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     frame->Add(label, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(24));
   }
   frame->AddSpacer(FromDIP(8));
 
-  auto* ok = new wxButton(this, wxID_OK, TableText("ok"));
+  auto* ok = new wxButton(this, wxID_OK, LabelText("ok"));
   ok->SetDefault();
   SetAffirmativeId(wxID_OK);  // Enter and Escape both close the box
 

@@ -85,7 +85,7 @@ void CConfigDialog::BuildControls() {
     return box;
   };
   auto group = [&](wxWindow* parent, int id, const char* key, int orient) {
-    return new wxStaticBoxSizer(new wxStaticBox(parent, id, TableText(key)), orient);
+    return new wxStaticBoxSizer(new wxStaticBox(parent, id, LabelText(key)), orient);
   };
 
   // Video mode.
@@ -100,7 +100,7 @@ void CConfigDialog::BuildControls() {
   auto* sound = group(this, config_id::kSoundGroup, "sounds", wxVERTICAL);
   auto* volume_row = new wxBoxSizer(wxHORIZONTAL);
   volume_label_ = new wxStaticText(sound->GetStaticBox(), config_id::kVolumeLabel,
-                                   TableText("master_volume:"));
+                                   LabelText("master_volume:"));
   volume_ = new wxSlider(sound->GetStaticBox(), config_id::kVolume, kVolumeMin, kVolumeMin,
                          kVolumeMax, wxDefaultPosition, wxDefaultSize,
                          wxSL_HORIZONTAL | wxSL_AUTOTICKS);
@@ -134,7 +134,7 @@ void CConfigDialog::BuildControls() {
   lumora->Add(doors, 0, wxEXPAND | wxALL, gap);
   auto* corridor_row = new wxBoxSizer(wxHORIZONTAL);
   corridor_row->Add(new wxStaticText(lumora->GetStaticBox(), config_id::kCorridorLabel,
-                                     TableText("corridors")),
+                                     LabelText("corridors")),
                     0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, gap);
   corridor_list_ = new wxChoice(lumora->GetStaticBox(), config_id::kCorridorList);
   corridor_list_->Bind(wxEVT_CHOICE, &CConfigDialog::OnListChosen, this);
@@ -161,7 +161,7 @@ void CConfigDialog::BuildControls() {
   auto* products = group(this, config_id::kProductsGroup, "products", wxHORIZONTAL);
   auto* products_text = new wxStaticText(
       products->GetStaticBox(), config_id::kProductsLabel,
-      TableText("visit_our_official_web-site_for_more_great_3D_screensavers"));
+      LabelText("visit_our_official_web-site_for_more_great_3D_screensavers"));
   auto* visit = new wxButton(products->GetStaticBox(), config_id::kVisit, label[config_id::kVisit]);
   auto* about = new wxButton(products->GetStaticBox(), config_id::kAbout, label[config_id::kAbout]);
   visit->Bind(wxEVT_BUTTON, &CConfigDialog::OnVisit, this);

@@ -4,6 +4,8 @@
 #include <wx/init.h>
 #include <wx/msgdlg.h>
 
+#include <cstdlib>
+
 #include "platform/system/system.h"
 #include "saver/host/config_dialog_model.h"
 #include "saver/ui/config_dialog.h"

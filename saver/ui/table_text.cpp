@@ -1,5 +1,6 @@
 #include "saver/ui/table_text.h"
 
+#include <wx/control.h>
 #include <wx/strconv.h>
 
 #include "saver/host/text_table.h"
@@ -11,5 +12,9 @@ wxString FromTableText(const std::string& text) {
 }
 
 wxString TableText(std::string_view key) { return FromTableText(LookupText(key)); }
+
+wxString AsLabel(const std::string& text) { return wxControl::EscapeMnemonics(FromTableText(text)); }
+
+wxString LabelText(std::string_view key) { return AsLabel(LookupText(key)); }
 
 }  // namespace saver::ui

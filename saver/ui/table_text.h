@@ -13,5 +13,9 @@ namespace saver::ui {
 wxString FromTableText(const std::string& text);
 // The table's text for a key.
 wxString TableText(std::string_view key);
+// The same as a control's label: an '&' in it shows as itself instead of
+// marking a mnemonic.
+wxString LabelText(std::string_view key);
+wxString AsLabel(const std::string& text);
 
 }  // namespace saver::ui

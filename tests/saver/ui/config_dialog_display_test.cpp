@@ -401,6 +401,8 @@ TEST_F(ConfigDialogDisplayTest, AboutBoxShowsTheSevenLinesWithTheirLatin1Charact
 TEST(TableText, Latin1BytesBecomeTheirCharacters) {
   EXPECT_EQ(saver::ui::FromTableText("\xA9 caf\xE9"), wxString::FromUTF8("\xC2\xA9 caf\xC3\xA9"));
   EXPECT_EQ(saver::ui::FromTableText(std::string("a\0b", 3)).length(), 3u);
+  // As a label, an '&' of the text is shown, not taken for a mnemonic.
+  EXPECT_EQ(wxControl::RemoveMnemonics(saver::ui::AsLabel("Tom & Jerry")), "Tom & Jerry");
 }
 
 }  // namespace
