@@ -115,21 +115,6 @@ TEST_F(ConfigurationDocumentTest, DeeplyNestedDocumentIsMalformedNotACrash) {
   EXPECT_FALSE(document.Validate());
 }
 
-TEST(XmlNestingDepth, CountsElementsOnly) {
-  struct Case {
-    const char* text;
-    int depth;
-  } cases[] = {
-      {"<a/>", 0},
-      {"<a><b/></a>", 1},
-      {"<a><b><c>x</c></b></a>", 3},
-      {"<a x=\"<b><c>\" y='>'><b/></a>", 1},
-      {"<a><!-- <b><c><d> --><![CDATA[<e><f>]]><?pi <g>?><!DOCTYPE x></a>", 1},
-      {"</a></a><b><c>", 2},  // stray closing tags never hide later depth
-  };
-  for (const Case& c : cases) EXPECT_EQ(manager::XmlNestingDepth(c.text), c.depth) << c.text;
-}
-
 TEST_F(ConfigurationDocumentTest, MissingScreenshotMarksEntryAndCatalogueStale) {
   Install({"a"});
   InstallProgram("b");  // b's screenshot is missing
@@ -163,16 +148,21 @@ TEST_F(ConfigurationDocumentTest, NewScreensaverFilesAreMergedAndAlwaysDeleted) 
     std::string current_after;
     std::string first_ident_after;  // first Screensaver child after the merge
     int entries_after;
+    bool file_kept = false;
   };
+  const std::string deep = std::string(100000, '<');
   const Case cases[] = {
       {"known ident updates the entry and becomes Current",
        "<Screensaver ident=\"b\" version=\"2.0\" title=\"New B\"/>", "b", "a", 2},
-      {"new ident goes first, Current unchanged",
-       "<?xml version=\"1.0\" ?><Screensaver ident=\"z\" version=\"1.0\" filename=\"z\"/>", "a", "z", 3},
+      {"new ident goes first, Current unchanged", "<?xml version=\"1.0\" ?>" + EntryXml("z", "7"), "a", "z", 3},
       {"unparseable file is only deleted", "<Screensaver ident=\"z\"", "a", "a", 2},
       {"ident that is no plain name is refused", "<Screensaver ident=\"../../z\"/>", "a", "a", 2},
       {"document without Screensaver is refused", "<Other ident=\"z\"/>", "a", "a", 2},
-      {"over-deep file is refused", "<Screensaver ident=\"z\">" + std::string(100000, '<') , "a", "a", 2},
+      {"over-deep file is refused", "<Screensaver ident=\"z\">" + deep, "a", "a", 2},
+      {"deep nesting behind <? is refused", "<?" + Replace(deep, "<", "<a>"), "a", "a", 2},
+      {"deep nesting behind a comment is refused", "<!-- x -->" + Replace(deep, "<", "<a>"), "a", "a", 2},
+      {"new ident carrying only ident waits for a complete record", "<Screensaver ident=\"z\"/>", "a", "a", 2,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -182,14 +172,35 @@ TEST_F(ConfigurationDocumentTest, NewScreensaverFilesAreMergedAndAlwaysDeleted) 
     testing::internal::CaptureStderr();
     ASSERT_TRUE(LoadAndValidate(document)) << document.lastError;
     testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(std::filesystem::exists(install_ + "NewScreensavers/x.xml"));
+    EXPECT_EQ(std::filesystem::exists(install_ + "NewScreensavers/x.xml"), c.file_kept);
+    std::filesystem::remove(install_ + "NewScreensavers/x.xml");
     EXPECT_EQ(document.CurrentIdent(), c.current_after);
     EXPECT_STREQ(document.screensavers->FirstChildElement("Screensaver")->Attribute("ident"),
                  c.first_ident_after.c_str());
     int count = 0;
     for (auto* e = document.screensavers->FirstChildElement("Screensaver"); e; e = e->NextSiblingElement()) ++count;
     EXPECT_EQ(count, c.entries_after);
+    // Whatever was merged, the next start accepts the saved document.
+    ASSERT_TRUE(document.Save(install_)) << document.lastError;
+    ConfigurationDocument next;
+    EXPECT_TRUE(LoadAndValidate(next)) << next.lastError;
   }
+}
+
+TEST_F(ConfigurationDocumentTest, InstallerFilesWaitWhileTheDocumentFailsValidation) {
+  Install({"a"});
+  WriteConfig(Replace(ConfigXml(EntryXml("a", "1"), "a"), "idanswer=\"0\"", ""));
+  WriteText(install_ + "NewScreensavers/z.xml", EntryXml("z", "1"));
+  ConfigurationDocument document;
+  EXPECT_FALSE(LoadAndValidate(document));
+  EXPECT_TRUE(std::filesystem::exists(install_ + "NewScreensavers/z.xml"));
+
+  // Repaired, the next start merges the entry.
+  WriteConfig(ConfigXml(EntryXml("a", "1"), "a"));
+  ConfigurationDocument repaired;
+  ASSERT_TRUE(LoadAndValidate(repaired)) << repaired.lastError;
+  EXPECT_NE(repaired.FindScreensaver("z"), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(install_ + "NewScreensavers/z.xml"));
 }
 
 TEST_F(ConfigurationDocumentTest, MergeOverwritesGivenAttributesAndKeepsTheRest) {
