@@ -270,6 +270,13 @@ bool ConfigurationDocument::Save(const std::string& install_path) {
   TiXmlPrinter printer;
   document_->Accept(&printer);
   const std::string& text = printer.Str();
+  // The next start must be able to read what is written: a value holding a
+  // stray byte (say Latin-1 text from a document that declared it) would
+  // make the whole file unreadable.
+  if (std::string problem = XmlSafetyProblem(text); !problem.empty()) {
+    lastError = "The document would not read back (" + problem + "); not saved";
+    return false;
+  }
 
   std::string folder = install_path + "XML/";
   std::string target = folder + "configuration.xml";

@@ -106,13 +106,16 @@ TEST_F(ConfigurationDocumentTest, OptionalValuesMayBeEmptyOrMissing) {
 }
 
 TEST_F(ConfigurationDocumentTest, DeeplyNestedDocumentIsMalformedNotACrash) {
-  std::string deep = "<Configuration>";
+  std::string deep;
   for (int i = 0; i < 200000; ++i) deep += "<a>";
-  WriteConfig(deep);
-  ConfigurationDocument document;
-  EXPECT_FALSE(document.Load(install_));
-  EXPECT_EQ(document.lastError, "Document nested too deeply");
-  EXPECT_FALSE(document.Validate());
+  for (const char* front : {"<Configuration>", "<?", "<!-- c -->", "<![CDATA[ x ]]>", "<?xml version=\"1.0\"?>"}) {
+    SCOPED_TRACE(front);
+    WriteConfig(front + deep);
+    ConfigurationDocument document;
+    EXPECT_FALSE(document.Load(install_));
+    EXPECT_EQ(document.lastError, "Document nested too deeply");
+    EXPECT_FALSE(document.Validate());
+  }
 }
 
 TEST_F(ConfigurationDocumentTest, MissingScreenshotMarksEntryAndCatalogueStale) {
@@ -236,6 +239,19 @@ TEST_F(ConfigurationDocumentTest, SaveWritesTheTreeBack) {
   EXPECT_EQ(info.st_mode & 0777, 0640u);
   // Only the document is left in the folder: no temporary files.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install_ + "XML"), {}), 1);
+}
+
+TEST_F(ConfigurationDocumentTest, DocumentThatWouldNotReadBackIsNotSaved) {
+  Install({"a"});
+  const std::string original = ConfigXml(EntryXml("a", "1"), "a");
+  WriteConfig(original);
+  ConfigurationDocument document;
+  ASSERT_TRUE(LoadAndValidate(document));
+  // A Latin-1 byte, as a document declaring that encoding could bring in.
+  document.FindScreensaver("a")->SetAttribute("title", "Caf\xE9");
+  EXPECT_FALSE(document.Save(install_));
+  EXPECT_THAT(document.lastError, testing::HasSubstr("would not read back"));
+  EXPECT_EQ(ReadConfig(), original);
 }
 
 TEST_F(ConfigurationDocumentTest, FailedSaveLeavesTheOldFileAndSaysWhy) {

@@ -230,6 +230,32 @@ TEST_F(ManagerRunTest, OpenConfigurationWindowKeepsOtherStartsAway) {
   EXPECT_FALSE(std::filesystem::exists(install_ + "error.log"));
 }
 
+TEST_F(ManagerRunTest, HostileInstallerFilesNeitherCrashNorLoseEntries) {
+  WriteConfig(ConfigXml(EntryXml("P", "1") + EntryXml("Q", "2"), "P"));
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  const std::string folder = install_ + "NewScreensavers/";
+  WriteText(folder + "pi.xml", "<?" + deep);
+  WriteText(folder + "comment.xml", "<!-- x -->" + deep);
+  WriteText(folder + "cdata.xml", "<![CDATA[ x ]]>" + deep);
+  WriteText(folder + "only-ident.xml", "<Screensaver ident=\"Z\"/>");
+  WriteText(folder + "..xml", EntryXml("W", "1"));  // a complete entry under an odd name
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    ASSERT_EQ(RunManager({"/t"}), 0) << Stderr();
+    manager::ConfigurationDocument saved;
+    saved.Load(install_);
+    ASSERT_TRUE(saved.Validate()) << saved.lastError;
+    EXPECT_NE(saved.FindScreensaver("W"), nullptr);
+    EXPECT_EQ(saved.FindScreensaver("Z"), nullptr);
+  }
+  for (const char* gone : {"pi.xml", "comment.xml", "cdata.xml", "..xml"}) {
+    EXPECT_FALSE(std::filesystem::exists(folder + gone)) << gone;
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder + "only-ident.xml"));
+  EXPECT_THAT(Stderr(), testing::HasSubstr("lacks the attribute"));
+}
+
 TEST_F(ManagerRunTest, StartedScreensaverHoldsNoFileOfTheManager) {
   WriteConfig(ConfigXml(EntryXml("P", "1"), "P"));
   std::filesystem::remove(system_ + "/P");
