@@ -34,8 +34,23 @@ top=$(dirname "$here")
 build=${1:-$top/build/release}
 prefix=${2:-$HOME/.local}
 build=$(cd "$build" && pwd)
+
+# The manager reads its install folder and its own path back from the
+# registry through a buffer of 4096 bytes: refuse a prefix that makes either
+# longer than 4095 bytes (checked again once symbolic links are resolved).
+refuse_long_prefix() {
+  local p
+  for p in "$1/share/screensaver-manager/" "$1/lib/screensavers/saver-manager"; do
+    if [ "$(printf %s "$p" | LC_ALL=C wc -c)" -gt 4095 ]; then
+      echo "install-screensavers: $p is longer than the 4095 bytes the manager can read; choose a shorter PREFIX" >&2
+      exit 1
+    fi
+  done
+}
+case $prefix in /*) refuse_long_prefix "$prefix" ;; *) refuse_long_prefix "$PWD/$prefix" ;; esac
 mkdir -p "$prefix"
 prefix=$(cd "$prefix" && pwd)
+refuse_long_prefix "$prefix"
 
 saver_bin=$build/saver/corridor-saver
 manager_bin=$build/manager/saver-manager

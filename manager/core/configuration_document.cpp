@@ -125,7 +125,6 @@ bool ConfigurationDocument::Validate() {
 
   if (!attributes(*screensavers, {"LMD", "version"})) return false;
   if (!CheckScreensaverEntries()) return false;
-  MergeNewScreensavers();
 
   if (!attributes(*news, {"LMD"})) return false;
   for (TiXmlElement* piece = news->FirstChildElement("Piece"); piece; piece = piece->NextSiblingElement("Piece")) {
@@ -145,21 +144,30 @@ bool ConfigurationDocument::Validate() {
   for (TiXmlElement* answer = poll->FirstChildElement("Case"); answer; answer = answer->NextSiblingElement("Case")) {
     if (!attributes(*answer, {"id", "label"})) return false;
   }
+  // Installers' files are merged (and deleted) only into a document that
+  // will be saved: were validation to fail after the merge, their entries
+  // would be lost.
+  MergeNewScreensavers();
   return true;
 }
 
-bool ConfigurationDocument::CheckScreensaverEntries() {
+const char* MissingScreensaverAttribute(const TiXmlElement& entry) {
   static constexpr const char* kRequired[] = {"LMD",           "version",      "order",         "active",
                                               "ident",         "title",        "filename",      "install_href",
                                               "install_size",  "screenshot_filename", "screenshot_href",
                                               "purchase_href"};
+  for (const char* name : kRequired) {
+    if (!entry.Attribute(name)) return name;
+  }
+  return nullptr;
+}
+
+bool ConfigurationDocument::CheckScreensaverEntries() {
   for (TiXmlElement* entry = screensavers->FirstChildElement("Screensaver"); entry;
        entry = entry->NextSiblingElement("Screensaver")) {
-    for (const char* name : kRequired) {
-      if (!entry->Attribute(name)) {
-        lastError = MissingText("attribute", name, "Screensaver");
-        return false;
-      }
+    if (const char* missing = MissingScreensaverAttribute(*entry)) {
+      lastError = MissingText("attribute", missing, "Screensaver");
+      return false;
     }
     CheckScreenshot(*entry);
   }
@@ -214,6 +222,14 @@ void ConfigurationDocument::MergeNewScreensaver(const std::string& file_name) {
       for (const TiXmlAttribute* a = fresh->FirstAttribute(); a; a = a->Next()) added.SetAttribute(a->Name(), a->Value());
       added.SetAttribute("active", "true");
       added.SetAttribute("order", "-1");
+      // A new entry must carry everything validation asks for, or no later
+      // start could load the saved document. The file stays for a later,
+      // complete installer (or a catalogue that learns the ident first).
+      if (const char* missing = MissingScreensaverAttribute(added)) {
+        std::fprintf(stderr, "saver-manager: %s: new screensaver \"%s\" lacks the attribute %s; not merged\n",
+                     path.c_str(), ident.c_str(), missing);
+        return;
+      }
       if (TiXmlElement* first = screensavers->FirstChildElement("Screensaver")) {
         screensavers->InsertBeforeChild(first, added);
       } else {
@@ -254,6 +270,13 @@ bool ConfigurationDocument::Save(const std::string& install_path) {
   TiXmlPrinter printer;
   document_->Accept(&printer);
   const std::string& text = printer.Str();
+  // The next start must be able to read what is written: a value holding a
+  // stray byte (say Latin-1 text from a document that declared it) would
+  // make the whole file unreadable.
+  if (std::string problem = XmlSafetyProblem(text); !problem.empty()) {
+    lastError = "The document would not read back (" + problem + "); not saved";
+    return false;
+  }
 
   std::string folder = install_path + "XML/";
   std::string target = folder + "configuration.xml";

@@ -20,6 +20,11 @@ namespace manager {
 // The stamp that marks a catalogue entry (and the catalogue) as stale.
 inline constexpr const char* kStaleStamp = "1970-01-01 03:00:00";
 
+// The first attribute a Screensaver record needs to pass validation that
+// the element lacks, in validation order; nullptr when it has them all.
+// Whoever adds an entry to the catalogue checks it first.
+const char* MissingScreensaverAttribute(const TiXmlElement& entry);
+
 class ConfigurationDocument {
  public:
   // Parses install_path + "XML/configuration.xml" into a fresh document
@@ -27,8 +32,8 @@ class ConfigurationDocument {
   // description; Validate then fails at its first step.
   bool Load(const std::string& install_path);
   // Checks the structure in a fixed order, stopping at the first missing
-  // element or attribute with lastError set; repairs screenshot stamps and
-  // merges NewScreensavers/*.xml.
+  // element or attribute with lastError set; repairs screenshot stamps and,
+  // once everything has passed, merges NewScreensavers/*.xml.
   bool Validate();
   // Writes the whole tree to install_path + "XML/configuration.xml" through a
   // temporary file that replaces the old one only once it is complete on
@@ -40,7 +45,9 @@ class ConfigurationDocument {
   TiXmlElement* FindScreensaver(const std::string& ident) const;
 
   // Merges one installer document NewScreensavers/<file_name> into the
-  // catalogue and deletes the file whether or not it parsed.
+  // catalogue and deletes the file whether or not it parsed. A new ident
+  // whose record lacks attributes validation needs is not merged and its
+  // file is kept (a line on standard error says so).
   void MergeNewScreensaver(const std::string& file_name);
 
   TiXmlDocument* document() const { return document_.get(); }

@@ -1,7 +1,7 @@
 #pragma once
 // Decoding the manager's embedded bitmap (a Windows BMP, with or without its
-// 14-byte file header) into 0x00RRGGBB pixels, top row first, for drawing
-// with Xlib. Uncompressed 8-, 24- and 32-bit pictures are read; anything
+// 14-byte file header) into 0x00RRGGBB pixels, top row first, for the
+// preview window. Uncompressed 8-, 24- and 32-bit pictures are read; anything
 // else, or a truncated file, gives nullopt.
 
 #include <cstdint>

@@ -1,7 +1,5 @@
 #include "manager/core/error_log.h"
 
-#include <cstdio>
-
 namespace manager {
 
 std::string ErrorLogLine(const std::tm& t) {
@@ -11,11 +9,17 @@ std::string ErrorLogLine(const std::tm& t) {
   return text;
 }
 
-void OpenErrorLog(std::ofstream& log, const std::string& install_path, const std::tm& local_time) {
-  log.open(install_path + "error.log", std::ios::out | std::ios::trunc);
-  if (!log) return;
-  log << ErrorLogLine(local_time) << '\n';
-  log.flush();
+ErrorLog::~ErrorLog() {
+  if (file_) std::fclose(file_);
+}
+
+void ErrorLog::Open(const std::string& install_path, const std::tm& local_time) {
+  if (file_) std::fclose(file_);
+  // "e": O_CLOEXEC.
+  file_ = std::fopen((install_path + "error.log").c_str(), "we");
+  if (!file_) return;
+  std::fprintf(file_, "%s\n", ErrorLogLine(local_time).c_str());
+  std::fflush(file_);
 }
 
 }  // namespace manager

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "manager/core/configuration_lock.h"
 #include "manager/core/error_log.h"
 #include "manager/core/preview_window.h"
 #include "manager/core/registry_path.h"
@@ -17,7 +18,7 @@ std::string ManagerValue(const char* name) { return std::string(kManagerKey) + "
 
 int ScreensaverManagerApp::InitInstance(const std::string& command_line) {
   systemDirectory = sys::SystemDirectory();
-  managerPath = systemDirectory + "/saver-manager";
+  managerPath = systemDirectory + "/" + kManagerProgramName;
   if (!clock) clock = [] { return sys::WallClockNow(); };
 
   // A configuration window is open: that window is the manager for now.
@@ -26,7 +27,7 @@ int ScreensaverManagerApp::InitInstance(const std::string& command_line) {
     return 0;
   }
 
-  installPath = ReadRegistryString(ManagerValue("InstallPath"));
+  installPath = ReadRegistryPathString(ManagerValue("InstallPath"));
   if (installPath.empty()) {
     sys::MessageBox(kNotLocatedText, kManagerCaption, sys::MB_OK | sys::MB_ICONSTOP);
     return 1;
@@ -36,20 +37,24 @@ int ScreensaverManagerApp::InitInstance(const std::string& command_line) {
   std::time_t now = static_cast<std::time_t>(sys::WallClockNow());
   std::tm local{};
   localtime_r(&now, &local);
-  OpenErrorLog(errorLog, installPath, local);
+  errorLog.Open(installPath, local);
 
-  configuration.Load(installPath);
-  if (!configuration.Validate()) {
+  // Held from loading to saving, so that no other start's changes are lost
+  // in between; Run mode keeps it until its time rule has been saved.
+  startupLock_.emplace(installPath);
+  if (!ReadConfiguration()) {
     std::fprintf(stderr, "saver-manager: %s: %s\n", configuration.FilePath().c_str(),
                  configuration.lastError.c_str());
+    startupLock_.reset();
     sys::MessageBox(kCorruptedText, kManagerCaption, sys::MB_OK | sys::MB_ICONSTOP);
     return 1;
   }
-  BuildScreensaverLists();
+  SaveConfiguration();
   intervalSeconds = DefaultIntervalTable();
 
   startMode = ParseCommandLine(command_line, startNumber);
   if (startMode != StartMode::Preview) WriteRegistryDword(ManagerValue("IsLockedPreview"), 0);
+  if (startMode != StartMode::Run) startupLock_.reset();
 
   switch (startMode) {
     case StartMode::Preview:
@@ -70,28 +75,64 @@ int ScreensaverManagerApp::InitInstance(const std::string& command_line) {
 }
 
 int ScreensaverManagerApp::RunMode() {
-  RotationEngine rotation(configuration, installedScreensavers, intervalSeconds, clock);
-  rotation.ApplyTimeRotation();
-  rotation.RunCurrentScreensaver([this](TiXmlElement& entry) { return StartScreensaverProcess(entry); });
-  rotation.ApplyRunRotation();
+  // The time rule moves Current before the run; saved at once (still under
+  // the start-up lock) so that other starts during the run see it.
+  RotationEngine(configuration, installedScreensavers, intervalSeconds, clock).ApplyTimeRotation();
+  SaveConfiguration();
+  startupLock_.reset();
+
+  const std::string shown = configuration.CurrentIdent();
+  RotationEngine(configuration, installedScreensavers, intervalSeconds, clock)
+      .RunCurrentScreensaver([this](TiXmlElement& entry) { return StartScreensaverProcess(entry); });
+
+  // The run may have lasted hours, and other starts may have changed the
+  // document meanwhile (merged an installer's entry whose file is gone,
+  // saved the user's choices): the run is recorded on a fresh reading.
+  ConfigurationLock lock(installPath);
+  if (!ReadConfiguration()) {
+    std::fprintf(stderr, "saver-manager: %s: %s; the run is not recorded\n", configuration.FilePath().c_str(),
+                 configuration.lastError.c_str());
+    return 1;
+  }
+  // Someone chose another screensaver during the run: that choice stands,
+  // and the run does not count towards it.
+  if (configuration.CurrentIdent() == shown) {
+    RotationEngine(configuration, installedScreensavers, intervalSeconds, clock).ApplyRunRotation();
+  }
   SaveConfiguration();
   return 0;
 }
 
 int ScreensaverManagerApp::ConfigureMode() {
-  // Held while the window would be open, so that other starts leave it be.
+  // Held while the window is open, so that other starts leave it be. A
+  // start that finds it taken (another window opened at the same moment)
+  // ends here.
   ConfigurationWindowLock lock;
+  if (lock.state() == ConfigurationWindowLock::State::HeldElsewhere) {
+    std::fprintf(stderr, "saver-manager: the manager window is already open\n");
+    return 0;
+  }
   sys::MessageBox("The Screensaver Manager window is not available in this version yet.", kManagerCaption,
                   sys::MB_OK | sys::MB_ICONINFORMATION);
   return 0;
 }
 
-void ScreensaverManagerApp::SaveConfiguration() {
+bool ScreensaverManagerApp::SaveConfiguration() {
+  ConfigurationLock lock(installPath);
   if (!configuration.Save(installPath)) {
     std::fprintf(stderr, "saver-manager: saving the configuration failed: %s\n", configuration.lastError.c_str());
+    return false;  // the changes are still unsaved
   }
   modified = false;
   if (mainWindow) mainWindow->SetModified(false);
+  return true;
+}
+
+bool ScreensaverManagerApp::ReadConfiguration() {
+  configuration.Load(installPath);
+  if (!configuration.Validate()) return false;
+  manager::BuildScreensaverLists(configuration, systemDirectory, installedScreensavers, availableScreensavers);
+  return true;
 }
 
 void ScreensaverManagerApp::BuildScreensaverLists() {

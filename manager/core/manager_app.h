@@ -3,13 +3,15 @@
 // the start-up sequence that ends in one of the five modes.
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "manager/core/command_line.h"
 #include "manager/core/configuration_document.h"
+#include "manager/core/configuration_lock.h"
+#include "manager/core/error_log.h"
 #include "manager/core/rotation.h"
 #include "manager/core/screensaver_lists.h"
 
@@ -38,8 +40,14 @@ class ScreensaverManagerApp {
   // Runs the whole start-up and the chosen mode; returns the exit status.
   int InitInstance(const std::string& command_line);
 
-  // Save, then clear the unsaved-changes flag (and the window's Apply).
-  void SaveConfiguration();
+  // Save (under the configuration lock), then clear the unsaved-changes
+  // flag (and the window's Apply). A failed save says why on standard error,
+  // leaves the flag set and returns false.
+  bool SaveConfiguration();
+  // Loads and validates the document (merging installers' files) and builds
+  // both lists, without saving; false with configuration.lastError set.
+  // Callers that will save hold a ConfigurationLock around both.
+  bool ReadConfiguration();
   // Both lists from the catalogue, then SaveConfiguration.
   void BuildScreensaverLists();
   // Shows an entry: waits in Run mode, hands off to a worker while the
@@ -55,7 +63,7 @@ class ScreensaverManagerApp {
   ConfigurationDocument configuration;
   bool modified = false;
   MainWindow* mainWindow = nullptr;
-  std::ofstream errorLog;
+  ErrorLog errorLog;
   StartMode startMode = StartMode::Configure;
   long startNumber = 0;
 
@@ -65,6 +73,8 @@ class ScreensaverManagerApp {
  private:
   int RunMode();
   int ConfigureMode();
+
+  std::optional<ConfigurationLock> startupLock_;
 };
 
 }  // namespace manager

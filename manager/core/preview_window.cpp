@@ -1,30 +1,16 @@
 #include "manager/core/preview_window.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include <algorithm>
-#include <bit>
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 
 #include "manager/core/dib_image.h"
 #include "platform/resources/resources.h"
 #include "platform/system/system.h"
+#include "platform/x11preview/picture_window.h"
 
 namespace manager {
 namespace {
 
 constexpr std::int64_t kPreviewBitmap = 183;
-
-// Set by the error handler: an X request of ours failed (parent gone, or
-// never was a window).
-bool x_request_failed = false;
-int NoteXError(Display*, XErrorEvent*) {
-  x_request_failed = true;
-  return 0;
-}
 
 std::optional<RgbImage> PreviewPicture() {
   auto bytes = platform::resources::FindResource(platform::resources::kBitmap, kPreviewBitmap);
@@ -32,89 +18,19 @@ std::optional<RgbImage> PreviewPicture() {
   return DecodeBitmap(*bytes);
 }
 
-// One 8-bit channel placed into a visual's colour mask of any width.
-unsigned long IntoMask(std::uint32_t value, unsigned long mask) {
-  if (mask == 0) return 0;
-  int shift = std::countr_zero(mask);
-  int bits = std::popcount(mask);
-  unsigned long top = (1ul << bits) - 1;
-  return ((value * top + 127) / 255) << shift;
-}
-
-// An XImage of the picture in the window's visual, or nullptr when the
-// visual is not a true-colour one.
-XImage* MakeImage(Display* display, const XWindowAttributes& attributes, const RgbImage& picture) {
-  Visual* visual = attributes.visual;
-  if (visual->c_class != TrueColor && visual->c_class != DirectColor) return nullptr;
-  auto* data = static_cast<char*>(std::malloc(static_cast<std::size_t>(picture.width) * picture.height * 4));
-  if (!data) return nullptr;
-  XImage* image = XCreateImage(display, visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0, data,
-                               static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height), 32, 0);
-  if (!image) {
-    std::free(data);
-    return nullptr;
-  }
-  for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      std::uint32_t rgb = picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
-      XPutPixel(image, x, y,
-                IntoMask(rgb >> 16 & 0xFF, visual->red_mask) | IntoMask(rgb >> 8 & 0xFF, visual->green_mask) |
-                    IntoMask(rgb & 0xFF, visual->blue_mask));
-    }
-  }
-  return image;
-}
-
-int CannotCreate(Display* display) {
-  if (display) XCloseDisplay(display);
-  platform::system::MessageBox("Cannot create window!", "ERROR", platform::system::MB_OK);
-  return 1;
-}
-
 }  // namespace
 
 int RunPreviewWindow(unsigned long parent_window) {
-  if (parent_window == 0) return CannotCreate(nullptr);
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return CannotCreate(nullptr);
-  XSetErrorHandler(NoteXError);
-
-  Window parent = static_cast<Window>(parent_window);
-  XWindowAttributes parent_attributes{};
-  x_request_failed = false;
-  Status got = XGetWindowAttributes(display, parent, &parent_attributes);
-  if (!got || x_request_failed) return CannotCreate(display);
-
-  int screen = DefaultScreen(display);
-  unsigned long black = BlackPixel(display, screen);
-  Window child = XCreateSimpleWindow(display, parent, 0, 0, static_cast<unsigned>(std::max(parent_attributes.width, 1)),
-                                     static_cast<unsigned>(std::max(parent_attributes.height, 1)), 0, black, black);
-  XSelectInput(display, child, ExposureMask | StructureNotifyMask);
-  XStoreName(display, child, "Screensaver Manager");
-  XMapWindow(display, child);
-  XSync(display, False);
-  if (x_request_failed) return CannotCreate(display);
-
-  XWindowAttributes child_attributes{};
-  XGetWindowAttributes(display, child, &child_attributes);
-  XImage* image = nullptr;
-  if (std::optional<RgbImage> picture = PreviewPicture()) image = MakeImage(display, child_attributes, *picture);
-  GC gc = XCreateGC(display, child, 0, nullptr);
-
-  for (;;) {
-    XEvent event;
-    XNextEvent(display, &event);
-    if (event.type == Expose && event.xexpose.count == 0 && image) {
-      XPutImage(display, child, gc, image, 0, 0, 0, 0, static_cast<unsigned>(image->width),
-                static_cast<unsigned>(image->height));
-      XFlush(display);
-    } else if (event.type == DestroyNotify && event.xdestroywindow.window == child) {
-      break;
-    }
+  namespace x11 = platform::x11preview;
+  std::optional<RgbImage> image = PreviewPicture();
+  x11::Picture picture;
+  if (image) picture = {image->width, image->height, image->pixels};
+  x11::PictureWindowResult result =
+      x11::ShowPictureInWindow(parent_window, image ? &picture : nullptr, "Screensaver Manager");
+  if (result == x11::PictureWindowResult::CannotCreate) {
+    platform::system::MessageBox("Cannot create window!", "ERROR", platform::system::MB_OK);
+    return 1;
   }
-  if (image) XDestroyImage(image);
-  XFreeGC(display, gc);
-  XCloseDisplay(display);
   return 0;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Preview mode: a child window filling the given X window (the desktop's
-// screensaver chooser), showing the manager's picture (bitmap 183) unscaled
-// at its top-left corner on black. Ends when the child window goes away,
-// which happens when the parent is destroyed.
+// Preview mode: the manager's picture (bitmap 183) shown unscaled at the
+// top-left corner of a black child window filling the given window (the
+// desktop's screensaver chooser); the drawing itself is platform/x11preview's.
+// Ends when the child window goes away, which happens when the parent is
+// destroyed.
 
 namespace manager {
 

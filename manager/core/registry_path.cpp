@@ -65,11 +65,20 @@ std::optional<RegistryPath> ParseRegistryPath(std::string_view path) {
   return std::nullopt;
 }
 
-std::string ReadRegistryString(std::string_view path) {
-  char buffer[kStringBufferSize] = {};
-  if (!QueryInto(path, reg::REG_SZ, buffer, sizeof buffer)) return {};
-  return std::string(buffer, strnlen(buffer, sizeof buffer));
+namespace {
+
+std::string ReadStringThrough(std::string_view path, std::size_t buffer_size) {
+  std::string buffer(buffer_size, '\0');
+  if (!QueryInto(path, reg::REG_SZ, buffer.data(), static_cast<reg::DWORD>(buffer.size()))) return {};
+  buffer.resize(strnlen(buffer.data(), buffer.size()));
+  return buffer;
 }
+
+}  // namespace
+
+std::string ReadRegistryString(std::string_view path) { return ReadStringThrough(path, kStringBufferSize); }
+
+std::string ReadRegistryPathString(std::string_view path) { return ReadStringThrough(path, kMaxPathValueBytes); }
 
 std::uint32_t ReadRegistryDword(std::string_view path) {
   std::uint32_t value = 0;

@@ -5,6 +5,7 @@
 // matched case-sensitively at the start. Reads fail to "" / 0; writes go only
 // to keys that already exist and are dropped otherwise.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,12 @@ std::optional<RegistryPath> ParseRegistryPath(std::string_view path);
 
 // A REG_SZ read through a 255-byte buffer: longer values read as "".
 std::string ReadRegistryString(std::string_view path);
+// A REG_SZ that names a file or folder (the install path, the system
+// screensaver program): Linux paths may be far longer than 254 bytes, so
+// these read through a buffer of kMaxPathValueBytes (longer values read as
+// "", as above).
+inline constexpr std::size_t kMaxPathValueBytes = 4096;
+std::string ReadRegistryPathString(std::string_view path);
 std::uint32_t ReadRegistryDword(std::string_view path);
 void WriteRegistryString(std::string_view path, std::string_view text);
 void WriteRegistryDword(std::string_view path, std::uint32_t value);

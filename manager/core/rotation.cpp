@@ -11,6 +11,13 @@ IntervalTable DefaultIntervalTable() {
   return {{"Every run", 0}, {"Every 6 hours", 21600}, {"Every day", 86400}, {"Every week", 604800}};
 }
 
+long IntervalSecondsOf(const IntervalTable& table, const std::string& label) {
+  for (const auto& [name, seconds] : table) {
+    if (name == label) return seconds;
+  }
+  return 0;
+}
+
 RotationEngine::RotationEngine(ConfigurationDocument& document, const ScreensaverList& installed,
                                const IntervalTable& intervals, Clock clock)
     : document_(document), installed_(installed), intervals_(intervals), clock_(std::move(clock)) {}
@@ -26,9 +33,7 @@ TiXmlElement* RotationEngine::CyclingChild(const char* name) const {
 
 long RotationEngine::IntervalSeconds() const {
   TiXmlElement* by_time = CyclingChild("ByTime");
-  if (!by_time) return 0;
-  auto found = intervals_.find(Attribute(*by_time, "interval"));
-  return found == intervals_.end() ? 0 : found->second;
+  return by_time ? IntervalSecondsOf(intervals_, Attribute(*by_time, "interval")) : 0;
 }
 
 RotationEngine::Rule RotationEngine::EffectiveRule() const {
@@ -69,6 +74,10 @@ void RotationEngine::ApplyTimeRotation() {
   // A start that cannot be read counts as long past.
   if (!began || now - *began > IntervalSeconds()) {
     AdvanceCurrent();
+    by_time->SetAttribute("firsttime", now_text.c_str());
+  } else if (now < *began) {
+    // Waiting for a start that lies ahead would stop the rotation until
+    // then; the period begins again from now instead.
     by_time->SetAttribute("firsttime", now_text.c_str());
   }
 }

@@ -6,17 +6,22 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "manager/core/configuration_document.h"
 #include "manager/core/screensaver_lists.h"
 
 namespace manager {
 
-// Period labels of the time rule and their lengths in seconds.
-using IntervalTable = std::map<std::string, long>;
+// Period labels of the time rule and their lengths in seconds, in the order
+// the window offers them: "Every run", "Every 6 hours", "Every day", "Every
+// week".
+using IntervalTable = std::vector<std::pair<std::string, long>>;
 IntervalTable DefaultIntervalTable();
+// The seconds of a label; 0 for a label that is not in the table.
+long IntervalSecondsOf(const IntervalTable& table, const std::string& label);
 
 class RotationEngine {
  public:
@@ -33,7 +38,9 @@ class RotationEngine {
   // nothing.
   void AdvanceCurrent();
   // Before the run: with the time rule, starts the period on its first run
-  // and advances once more than the interval has passed since it began.
+  // and advances once more than the interval has passed since it began. A
+  // period that begins in the future (the clock was wrong when it was set)
+  // starts again now.
   void ApplyTimeRotation();
   // Runs Current through start; false (and nothing started) when Current is
   // empty or names no catalogue entry.

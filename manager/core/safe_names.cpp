@@ -28,7 +28,7 @@ std::optional<std::string> PathInFolder(const TiXmlElement& entry, const char* a
 }  // namespace
 
 bool IsPlainFileName(std::string_view name) {
-  if (name.empty()) return false;
+  if (name.empty() || name == ".") return false;
   if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return false;
   return name.find("..") == std::string_view::npos;
 }

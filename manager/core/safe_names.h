@@ -13,7 +13,8 @@ class TiXmlElement;
 
 namespace manager {
 
-// A single path component: not empty, no '/' or '\', no "..", no NUL.
+// A single path component: not empty, not ".", no '/' or '\', no "..",
+// no NUL.
 bool IsPlainFileName(std::string_view name);
 // An ident usable in file names and URLs: letters, digits, '.', '_', '-',
 // not empty, no "..".

@@ -2,10 +2,12 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <optional>
 #include <thread>
 
@@ -23,11 +25,30 @@ constexpr int kPollMs = 1000;
 
 void ShowCannotCreate() { sys::MessageBox("Cannot create process", "Alert", sys::MB_OK); }
 
-// Starts the program; an entry whose filename is not a plain name is never
-// started (safe_names says why on standard error).
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// Whether the program is this manager (the running one or the installed
+// one, under any name): started as a screensaver it would start itself
+// again, without end.
+bool IsTheManager(const std::string& program, const std::string& system_dir) {
+  return SameFile(program, sys::ExecutablePath()) || SameFile(program, system_dir + "/" + kManagerProgramName);
+}
+
+// Starts the program; an entry whose filename is not a plain name, or
+// names the manager, is never started (a line on standard error says why).
 sys::Process Start(const TiXmlElement& entry, const std::string& system_dir, bool screensaver_run) {
   std::optional<std::string> program = ProgramPathOf(entry, system_dir);
   if (!program) return {};
+  if (IsTheManager(*program, system_dir)) {
+    std::fprintf(stderr, "saver-manager: screensaver '%s': %s is the manager itself; not started\n",
+                 Attribute(entry, "ident").c_str(), program->c_str());
+    return {};
+  }
   sys::StartOptions options;
   options.program = *program;
   if (screensaver_run) {
@@ -131,7 +152,7 @@ int ConfigureScreensaver(const TiXmlElement& entry, const std::string& system_di
 }
 
 bool IsManagerSystemScreensaver(const std::string& manager_path) {
-  return Upper(ReadRegistryString(kSystemScreensaverValue)) == Upper(manager_path);
+  return Upper(ReadRegistryPathString(kSystemScreensaverValue)) == Upper(manager_path);
 }
 
 bool SetManagerAsSystemScreensaver(const std::string& manager_path) {

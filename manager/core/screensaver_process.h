@@ -10,6 +10,8 @@ namespace manager {
 
 // The registry value that names the system's screensaver program.
 inline constexpr const char* kSystemScreensaverValue = "HKCU\\Control Panel\\Desktop\\SCRNSAVE.EXE";
+// The manager's own program in the system directory.
+inline constexpr const char* kManagerProgramName = "saver-manager";
 
 enum class WaitStyle {
   Wait,      // Run mode: wait here until the screensaver ends
@@ -19,9 +21,13 @@ enum class WaitStyle {
 // Starts the entry's program from the system directory with "-s" and the
 // system directory as working directory. Wait: returns when the program has
 // ended, checking once a second; SIGTERM, SIGINT and SIGHUP sent to the
-// manager meanwhile are passed on to the screensaver. InWorker: hands start and wait to a detached
-// thread and returns 0 at once. Failure shows "Cannot create process"
-// ("Alert") and returns -1 (in the worker, the box is shown there).
+// manager meanwhile are passed on to the screensaver. InWorker: hands start
+// and wait to a detached thread and returns 0 at once. Failure shows "Cannot
+// create process" ("Alert") and returns -1 (a worker's box goes to the
+// interface thread when one has registered, see platform/system). A program
+// that is the manager itself (its running executable or
+// system_dir/saver-manager, under any name) is never started: that counts
+// as a failure.
 int StartScreensaverProcess(const TiXmlElement& entry, const std::string& system_dir, WaitStyle style);
 
 // Starts the entry's program without arguments (its own settings dialog) in

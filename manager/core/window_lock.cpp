@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/registry/registry.h"
 
 namespace manager {
@@ -21,14 +24,21 @@ bool IsConfigurationWindowOpen() {
   return held;
 }
 
-ConfigurationWindowLock::ConfigurationWindowLock() {
+ConfigurationWindowLock::ConfigurationWindowLock(int wait_ms) {
   std::string path = WindowLockPath();
   fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd_ < 0) return;
-  if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    close(fd_);
-    fd_ = -1;
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (std::chrono::steady_clock::now() >= give_up) {
+      close(fd_);
+      fd_ = -1;
+      state_ = State::HeldElsewhere;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  state_ = State::Held;
 }
 
 ConfigurationWindowLock::~ConfigurationWindowLock() {

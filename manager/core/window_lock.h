@@ -13,21 +13,31 @@ namespace manager {
 std::string WindowLockPath();
 
 // Whether another process holds the lock now. Touches the file's time so
-// the open window may notice that someone tried to start.
+// the open window may notice that someone tried to start. The probe itself
+// holds a shared lock for a moment.
 bool IsConfigurationWindowOpen();
 
 // Held for the life of the object; released when it is destroyed or the
 // process ends, even by a crash.
 class ConfigurationWindowLock {
  public:
-  ConfigurationWindowLock();
+  enum class State {
+    Held,           // this process owns the window
+    HeldElsewhere,  // another window is open: this start must end
+    Unavailable,    // the lock file cannot be opened (nothing to guard with)
+  };
+  // Waits up to wait_ms for the lock, so that another start's brief probe
+  // never makes it fail.
+  explicit ConfigurationWindowLock(int wait_ms = 1000);
   ~ConfigurationWindowLock();
   ConfigurationWindowLock(const ConfigurationWindowLock&) = delete;
   ConfigurationWindowLock& operator=(const ConfigurationWindowLock&) = delete;
-  bool held() const { return fd_ >= 0; }
+  State state() const { return state_; }
+  bool held() const { return state_ == State::Held; }
 
  private:
   int fd_ = -1;
+  State state_ = State::Unavailable;
 };
 
 }  // namespace manager

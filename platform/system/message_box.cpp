@@ -1,11 +1,15 @@
 // Message boxes: the program's own handler, an SDL dialog when a display
-// exists, or one line on standard error.
+// exists, or one line on standard error; on the interface thread when one
+// has registered.
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 #include "platform/system/system.h"
 
@@ -75,9 +79,7 @@ int WithSdlDialog(const std::string& text, const std::string& caption, unsigned 
   return pressed;
 }
 
-}  // namespace
-
-int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+int ShowHere(const std::string& text, const std::string& caption, unsigned flags) {
   MessageBoxHandler handler;
   {
     std::lock_guard<std::mutex> lock(handler_mutex);
@@ -88,6 +90,77 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned fla
     if (int result = WithSdlDialog(text, caption, flags); result != 0) return result;
   }
   return WithoutDialog(text, caption, flags);
+}
+
+struct Interface {
+  InterfaceDispatcher dispatcher;
+  std::thread::id thread;
+};
+Interface& RegisteredInterface() {
+  static Interface registered;
+  return registered;
+}
+
+// A box queued to the interface thread, and the thread waiting for it.
+struct PendingBox {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool finished = false;
+  bool shown = false;
+  int result = 0;
+
+  void Finish(bool was_shown, int value) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (finished) return;
+    finished = true;
+    shown = was_shown;
+    result = value;
+    changed.notify_all();
+  }
+};
+
+// Owned by the queued task (and its copies): when the last copy goes away
+// without the box having been shown, the waiting thread is let go.
+struct QueuedBox {
+  std::shared_ptr<PendingBox> pending;
+  std::string text;
+  std::string caption;
+  unsigned flags = 0;
+  ~QueuedBox() {
+    if (pending) pending->Finish(false, 0);
+  }
+};
+
+}  // namespace
+
+int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+  Interface interface;
+  {
+    std::lock_guard<std::mutex> lock(handler_mutex);
+    interface = RegisteredInterface();
+  }
+  if (!interface.dispatcher || std::this_thread::get_id() == interface.thread) return ShowHere(text, caption, flags);
+
+  auto pending = std::make_shared<PendingBox>();
+  auto box = std::make_shared<QueuedBox>();
+  box->pending = pending;
+  box->text = text;
+  box->caption = caption;
+  box->flags = flags;
+  bool queued =
+      interface.dispatcher([box] { box->pending->Finish(true, ShowHere(box->text, box->caption, box->flags)); });
+  box.reset();
+  if (queued) {
+    std::unique_lock<std::mutex> lock(pending->mutex);
+    pending->changed.wait(lock, [&] { return pending->finished; });
+    if (pending->shown) return pending->result;
+  }
+  return WithoutDialog(text, caption, flags);
+}
+
+void SetInterfaceDispatcher(InterfaceDispatcher dispatcher) {
+  std::lock_guard<std::mutex> lock(handler_mutex);
+  RegisteredInterface() = {std::move(dispatcher), std::this_thread::get_id()};
 }
 
 void SetMessageBoxHandler(MessageBoxHandler handler) {

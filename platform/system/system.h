@@ -93,4 +93,28 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned fla
 using MessageBoxHandler = std::function<int(const std::string& text, const std::string& caption, unsigned flags)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);
 
+// Boxes asked for on other threads. A toolkit draws windows on one thread
+// only (the interface thread), so that thread may register a dispatcher: a
+// function that queues a task to run soon on the interface thread and
+// returns at once, true when it was queued, false when it cannot be (the
+// interface is shutting down). With wx:
+//
+//   platform::system::SetInterfaceDispatcher([](std::function<void()> task) {
+//     if (!wxTheApp) return false;
+//     wxTheApp->CallAfter(std::move(task));
+//     return true;
+//   });
+//
+// The calling thread becomes the interface thread. From then on MessageBox
+// called on any other thread queues the box (handler, dialog or line as
+// above) to the interface thread and waits for its result; on the interface
+// thread it shows the box at once. When the task cannot be queued, or is
+// dropped without running, the box becomes the line on standard error
+// (IDOK, or IDNO for yes/no) and the waiting thread goes on. The interface
+// thread must therefore never block waiting for a thread that may show a
+// box. An empty dispatcher removes it (before the interface thread ends);
+// with none registered every box is shown on the thread that asks.
+using InterfaceDispatcher = std::function<bool(std::function<void()> task)>;
+void SetInterfaceDispatcher(InterfaceDispatcher dispatcher);
+
 }  // namespace platform::system

@@ -106,28 +106,16 @@ TEST_F(ConfigurationDocumentTest, OptionalValuesMayBeEmptyOrMissing) {
 }
 
 TEST_F(ConfigurationDocumentTest, DeeplyNestedDocumentIsMalformedNotACrash) {
-  std::string deep = "<Configuration>";
+  std::string deep;
   for (int i = 0; i < 200000; ++i) deep += "<a>";
-  WriteConfig(deep);
-  ConfigurationDocument document;
-  EXPECT_FALSE(document.Load(install_));
-  EXPECT_EQ(document.lastError, "Document nested too deeply");
-  EXPECT_FALSE(document.Validate());
-}
-
-TEST(XmlNestingDepth, CountsElementsOnly) {
-  struct Case {
-    const char* text;
-    int depth;
-  } cases[] = {
-      {"<a/>", 0},
-      {"<a><b/></a>", 1},
-      {"<a><b><c>x</c></b></a>", 3},
-      {"<a x=\"<b><c>\" y='>'><b/></a>", 1},
-      {"<a><!-- <b><c><d> --><![CDATA[<e><f>]]><?pi <g>?><!DOCTYPE x></a>", 1},
-      {"</a></a><b><c>", 2},  // stray closing tags never hide later depth
-  };
-  for (const Case& c : cases) EXPECT_EQ(manager::XmlNestingDepth(c.text), c.depth) << c.text;
+  for (const char* front : {"<Configuration>", "<?", "<!-- c -->", "<![CDATA[ x ]]>", "<?xml version=\"1.0\"?>"}) {
+    SCOPED_TRACE(front);
+    WriteConfig(front + deep);
+    ConfigurationDocument document;
+    EXPECT_FALSE(document.Load(install_));
+    EXPECT_EQ(document.lastError, "Document nested too deeply");
+    EXPECT_FALSE(document.Validate());
+  }
 }
 
 TEST_F(ConfigurationDocumentTest, MissingScreenshotMarksEntryAndCatalogueStale) {
@@ -163,16 +151,21 @@ TEST_F(ConfigurationDocumentTest, NewScreensaverFilesAreMergedAndAlwaysDeleted) 
     std::string current_after;
     std::string first_ident_after;  // first Screensaver child after the merge
     int entries_after;
+    bool file_kept = false;
   };
+  const std::string deep = std::string(100000, '<');
   const Case cases[] = {
       {"known ident updates the entry and becomes Current",
        "<Screensaver ident=\"b\" version=\"2.0\" title=\"New B\"/>", "b", "a", 2},
-      {"new ident goes first, Current unchanged",
-       "<?xml version=\"1.0\" ?><Screensaver ident=\"z\" version=\"1.0\" filename=\"z\"/>", "a", "z", 3},
+      {"new ident goes first, Current unchanged", "<?xml version=\"1.0\" ?>" + EntryXml("z", "7"), "a", "z", 3},
       {"unparseable file is only deleted", "<Screensaver ident=\"z\"", "a", "a", 2},
       {"ident that is no plain name is refused", "<Screensaver ident=\"../../z\"/>", "a", "a", 2},
       {"document without Screensaver is refused", "<Other ident=\"z\"/>", "a", "a", 2},
-      {"over-deep file is refused", "<Screensaver ident=\"z\">" + std::string(100000, '<') , "a", "a", 2},
+      {"over-deep file is refused", "<Screensaver ident=\"z\">" + deep, "a", "a", 2},
+      {"deep nesting behind <? is refused", "<?" + Replace(deep, "<", "<a>"), "a", "a", 2},
+      {"deep nesting behind a comment is refused", "<!-- x -->" + Replace(deep, "<", "<a>"), "a", "a", 2},
+      {"new ident carrying only ident waits for a complete record", "<Screensaver ident=\"z\"/>", "a", "a", 2,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -182,14 +175,35 @@ TEST_F(ConfigurationDocumentTest, NewScreensaverFilesAreMergedAndAlwaysDeleted) 
     testing::internal::CaptureStderr();
     ASSERT_TRUE(LoadAndValidate(document)) << document.lastError;
     testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(std::filesystem::exists(install_ + "NewScreensavers/x.xml"));
+    EXPECT_EQ(std::filesystem::exists(install_ + "NewScreensavers/x.xml"), c.file_kept);
+    std::filesystem::remove(install_ + "NewScreensavers/x.xml");
     EXPECT_EQ(document.CurrentIdent(), c.current_after);
     EXPECT_STREQ(document.screensavers->FirstChildElement("Screensaver")->Attribute("ident"),
                  c.first_ident_after.c_str());
     int count = 0;
     for (auto* e = document.screensavers->FirstChildElement("Screensaver"); e; e = e->NextSiblingElement()) ++count;
     EXPECT_EQ(count, c.entries_after);
+    // Whatever was merged, the next start accepts the saved document.
+    ASSERT_TRUE(document.Save(install_)) << document.lastError;
+    ConfigurationDocument next;
+    EXPECT_TRUE(LoadAndValidate(next)) << next.lastError;
   }
+}
+
+TEST_F(ConfigurationDocumentTest, InstallerFilesWaitWhileTheDocumentFailsValidation) {
+  Install({"a"});
+  WriteConfig(Replace(ConfigXml(EntryXml("a", "1"), "a"), "idanswer=\"0\"", ""));
+  WriteText(install_ + "NewScreensavers/z.xml", EntryXml("z", "1"));
+  ConfigurationDocument document;
+  EXPECT_FALSE(LoadAndValidate(document));
+  EXPECT_TRUE(std::filesystem::exists(install_ + "NewScreensavers/z.xml"));
+
+  // Repaired, the next start merges the entry.
+  WriteConfig(ConfigXml(EntryXml("a", "1"), "a"));
+  ConfigurationDocument repaired;
+  ASSERT_TRUE(LoadAndValidate(repaired)) << repaired.lastError;
+  EXPECT_NE(repaired.FindScreensaver("z"), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(install_ + "NewScreensavers/z.xml"));
 }
 
 TEST_F(ConfigurationDocumentTest, MergeOverwritesGivenAttributesAndKeepsTheRest) {
@@ -225,6 +239,19 @@ TEST_F(ConfigurationDocumentTest, SaveWritesTheTreeBack) {
   EXPECT_EQ(info.st_mode & 0777, 0640u);
   // Only the document is left in the folder: no temporary files.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install_ + "XML"), {}), 1);
+}
+
+TEST_F(ConfigurationDocumentTest, DocumentThatWouldNotReadBackIsNotSaved) {
+  Install({"a"});
+  const std::string original = ConfigXml(EntryXml("a", "1"), "a");
+  WriteConfig(original);
+  ConfigurationDocument document;
+  ASSERT_TRUE(LoadAndValidate(document));
+  // A Latin-1 byte, as a document declaring that encoding could bring in.
+  document.FindScreensaver("a")->SetAttribute("title", "Caf\xE9");
+  EXPECT_FALSE(document.Save(install_));
+  EXPECT_THAT(document.lastError, testing::HasSubstr("would not read back"));
+  EXPECT_EQ(ReadConfig(), original);
 }
 
 TEST_F(ConfigurationDocumentTest, FailedSaveLeavesTheOldFileAndSaysWhy) {

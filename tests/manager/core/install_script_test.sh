@@ -14,6 +14,15 @@ reg=$build/platform/registry/saver-reg
 key='HKLM\SOFTWARE\Halvorn Software\Screensaver Manager'
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# A prefix the manager could not read back from the registry is refused
+# before anything is written.
+long=$tmp/$(head -c 4100 /dev/zero | tr '\0' 'x' | fold -w 200 | paste -sd/)
+if bash "$top/scripts/install-screensavers.sh" "$build" "$long" >"$tmp/install.log" 2>&1; then
+  fail "a prefix of over 4095 bytes was accepted"
+fi
+grep -q "longer than the 4095 bytes" "$tmp/install.log" || { cat "$tmp/install.log"; fail "no reason for the refusal"; }
+[ ! -e "$tmp/$(printf '%0200d' 0 | tr 0 x)" ] || fail "folders made for the refused prefix"
+
 bash "$top/scripts/install-screensavers.sh" "$build" "$tmp/prefix" >"$tmp/install.log" 2>&1 ||
   { cat "$tmp/install.log"; fail "install script failed"; }
 

@@ -61,6 +61,23 @@ TEST_F(ListsTest, ProgramNameLeadingOutOfTheSystemDirectoryIsNotInstalled) {
   EXPECT_THAT(Idents(available_), testing::ElementsAre("x"));
 }
 
+TEST_F(ListsTest, DotNamesTheFolderNotAProgramOrPicture) {
+  Install({"a"});
+  AddScreenshot("y.jpg");
+  // x: program "." (the system folder itself); y: picture "." (Screenshots/).
+  testing::internal::CaptureStderr();
+  auto with = [](std::string entry, const std::string& from, const std::string& to) {
+    return entry.replace(entry.find(from), from.size(), to);
+  };
+  Build(EntryXml("a", "1") + with(with(EntryXml("x", "2"), "filename=\"x\"", "filename=\".\""), "x.jpg\"", "y.jpg\"") +
+            with(EntryXml("y", "3"), "screenshot_filename=\"y.jpg\"", "screenshot_filename=\".\""),
+        "a");
+  testing::internal::GetCapturedStderr();
+  EXPECT_THAT(Idents(installed_), testing::ElementsAre("a"));
+  EXPECT_THAT(Idents(available_), testing::ElementsAre("x"));
+  EXPECT_STREQ(document_.FindScreensaver("y")->Attribute("LMD"), manager::kStaleStamp);
+}
+
 TEST_F(ListsTest, CurrentIsRepairedOnlyTowardsAnEnabledFirstEntry) {
   Install({"p", "q"});
   AddScreenshot("gone.jpg");

@@ -3,13 +3,17 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <random>
 #include <thread>
 
 #include "manager/core/configuration_document.h"
+#include "manager/core/manager_app.h"
 #include "manager/core/registry_path.h"
 #include "manager/core/window_lock.h"
 #include "manager_fixture.h"
@@ -224,6 +228,119 @@ TEST_F(ManagerRunTest, OpenConfigurationWindowKeepsOtherStartsAway) {
   EXPECT_THAT(Stderr(), testing::HasSubstr("already open"));
   EXPECT_FALSE(std::filesystem::exists(record_));
   EXPECT_FALSE(std::filesystem::exists(install_ + "error.log"));
+}
+
+TEST_F(ManagerRunTest, HostileInstallerFilesNeitherCrashNorLoseEntries) {
+  WriteConfig(ConfigXml(EntryXml("P", "1") + EntryXml("Q", "2"), "P"));
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  const std::string folder = install_ + "NewScreensavers/";
+  WriteText(folder + "pi.xml", "<?" + deep);
+  WriteText(folder + "comment.xml", "<!-- x -->" + deep);
+  WriteText(folder + "cdata.xml", "<![CDATA[ x ]]>" + deep);
+  WriteText(folder + "only-ident.xml", "<Screensaver ident=\"Z\"/>");
+  WriteText(folder + "..xml", EntryXml("W", "1"));  // a complete entry under an odd name
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    ASSERT_EQ(RunManager({"/t"}), 0) << Stderr();
+    manager::ConfigurationDocument saved;
+    saved.Load(install_);
+    ASSERT_TRUE(saved.Validate()) << saved.lastError;
+    EXPECT_NE(saved.FindScreensaver("W"), nullptr);
+    EXPECT_EQ(saved.FindScreensaver("Z"), nullptr);
+  }
+  for (const char* gone : {"pi.xml", "comment.xml", "cdata.xml", "..xml"}) {
+    EXPECT_FALSE(std::filesystem::exists(folder + gone)) << gone;
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder + "only-ident.xml"));
+  EXPECT_THAT(Stderr(), testing::HasSubstr("lacks the attribute"));
+}
+
+TEST_F(ManagerRunTest, StartedScreensaverHoldsNoFileOfTheManager) {
+  WriteConfig(ConfigXml(EntryXml("P", "1"), "P"));
+  std::filesystem::remove(system_ + "/P");
+  InstallProgram("P", "#!/bin/sh\nls -l /proc/$$/fd/ > \"$RECORD_FILE\"\n");
+  ASSERT_EQ(RunManager({"/s"}), 0) << Stderr();
+  std::string open_files = ReadText(record_);
+  ASSERT_FALSE(open_files.empty());
+  EXPECT_THAT(open_files, testing::Not(testing::HasSubstr(install_))) << open_files;
+}
+
+TEST_F(ManagerRunTest, ChangesMadeDuringARunAreKept) {
+  WriteConfig(ConfigXml(EntryXml("P", "1") + EntryXml("Q", "2"), "P"));
+  setenv("SAVER_SLEEP", "2", 1);
+  sys::Process run = StartManager({"/s"});
+  unsetenv("SAVER_SLEEP");
+  for (int i = 0; i < 500 && ReadText(record_).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(ReadText(record_).empty()) << "the screensaver did not start";
+
+  // While P runs, an installer leaves a new screensaver and another start
+  // merges it (and deletes the installer's file).
+  InstallProgram("Z", kRecordingSaver);
+  AddScreenshot("Z.jpg");
+  WriteText(install_ + "NewScreensavers/Z.xml", EntryXml("Z", "1"));
+  sys::Process other = sys::StartProcess({SAVER_MANAGER_PATH, {"/t"}, "", false});
+  ASSERT_EQ(sys::WaitForProcess(other), 0);
+  ASSERT_FALSE(std::filesystem::exists(install_ + "NewScreensavers/Z.xml"));
+  ASSERT_TRUE(sys::IsProcessRunning(run)) << "the run ended too soon for this test";
+
+  ASSERT_EQ(sys::WaitForProcess(run), 0) << Stderr();
+  manager::ConfigurationDocument saved;
+  saved.Load(install_);
+  ASSERT_TRUE(saved.Validate()) << saved.lastError;
+  EXPECT_NE(saved.FindScreensaver("Z"), nullptr) << "the merged entry was lost";
+  EXPECT_EQ(saved.CurrentIdent(), "Q");  // and the run was counted
+}
+
+TEST_F(ManagerRunTest, InstallPathLongerThan255Bytes) {
+  std::string long_install = root_ + "/" + std::string(200, 'i') + "/" + std::string(100, 'j') + "/";
+  for (const char* sub : {"XML", "NewScreensavers", "Screenshots"}) {
+    std::filesystem::create_directories(long_install + sub);
+  }
+  for (const char* name : {"P", "Q"}) WriteText(long_install + "Screenshots/" + name + ".jpg", "jpeg");
+  WriteText(long_install + "XML/configuration.xml", ConfigXml(EntryXml("P", "1") + EntryXml("Q", "2"), "P"));
+  WriteManagerRegistry(long_install);
+  ASSERT_EQ(RunManager({"/s"}), 0) << Stderr();
+  EXPECT_EQ(ReadText(record_), "program=" + system_ + "/P\ncwd=" + system_ + "\narg=-s\n");
+}
+
+TEST_F(ManagerRunTest, FailedSaveKeepsTheChangesMarkedUnsaved) {
+  struct Window : manager::MainWindow {
+    void SetModified(bool value) override { calls.push_back(value); }
+    std::vector<bool> calls;
+  } window;
+  manager::ScreensaverManagerApp app;
+  app.installPath = root_ + "/nowhere/";
+  app.mainWindow = &window;
+  app.modified = true;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(app.SaveConfiguration());
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("saving the configuration failed"));
+  EXPECT_TRUE(app.modified);
+  EXPECT_TRUE(window.calls.empty());
+
+  app.installPath = install_;
+  EXPECT_TRUE(app.SaveConfiguration());
+  EXPECT_FALSE(app.modified);
+  EXPECT_THAT(window.calls, testing::ElementsAre(false));
+}
+
+TEST_F(ManagerRunTest, WindowLockSurvivesABriefProbeAndRefusesASecondWindow) {
+  // Another start probing at the moment the window takes its lock.
+  { manager::ConfigurationWindowLock create_the_file; }
+  int probe = open(manager::WindowLockPath().c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(probe, 0);
+  ASSERT_EQ(flock(probe, LOCK_SH), 0);
+  std::thread release([probe] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    close(probe);
+  });
+  manager::ConfigurationWindowLock window;
+  release.join();
+  EXPECT_EQ(window.state(), manager::ConfigurationWindowLock::State::Held);
+
+  manager::ConfigurationWindowLock second(50);
+  EXPECT_EQ(second.state(), manager::ConfigurationWindowLock::State::HeldElsewhere);
 }
 
 TEST_F(ManagerRunTest, KillingTheManagerDuringSavesNeverLeavesABrokenFile) {

@@ -163,6 +163,30 @@ TEST_F(RotationTest, UnreadablePeriodStartCountsAsLongPast) {
   }
 }
 
+TEST_F(RotationTest, PeriodStartInTheFutureBeginsAgainNow) {
+  CyclingXml daily;
+  daily.type = "ByTime";
+  daily.interval = "Every day";
+  daily.first = "true";
+  daily.firsttime = "2030-01-01 00:00:00";  // set while the clock was wrong
+  Prepare("P", daily);
+  const std::int64_t now = *manager::ParseDateTime("2006-12-07 10:20:30");
+  now_ = now;
+  EXPECT_EQ(Run(), "P");
+  EXPECT_EQ(Cycling("ByTime")->Attribute("firsttime"), manager::FormatDateTime(now));
+  now_ = now + 86401;  // a day after the new start, not after 2030
+  EXPECT_EQ(Run(), "Q");
+}
+
+TEST(IntervalTable, LabelsInTheOrderOffered) {
+  manager::IntervalTable table = manager::DefaultIntervalTable();
+  std::vector<std::string> labels;
+  for (const auto& entry : table) labels.push_back(entry.first);
+  EXPECT_THAT(labels, testing::ElementsAre("Every run", "Every 6 hours", "Every day", "Every week"));
+  EXPECT_EQ(manager::IntervalSecondsOf(table, "Every 6 hours"), 21600);
+  EXPECT_EQ(manager::IntervalSecondsOf(table, "Every month"), 0);
+}
+
 TEST(DateTime, FixedColumnsRoundTrip) {
   for (const char* text : {"2006-12-07 09:05:03", "1999-01-31 23:59:59", "2024-02-29 00:00:00"}) {
     auto seconds = manager::ParseDateTime(text);

@@ -97,6 +97,22 @@ TEST_F(ProcessTest, MissingOrEscapingProgramIsNeverStarted) {
   EXPECT_FALSE(std::filesystem::exists(record_));
 }
 
+TEST_F(ProcessTest, TheManagerIsNeverStartedAsAScreensaver) {
+  // The installed manager (a stand-in that would record itself), also under
+  // another name.
+  InstallProgram("saver-manager", kRecordingSaver);
+  std::filesystem::create_symlink(system_ + "/saver-manager", system_ + "/other");
+  for (const char* name : {"saver-manager", "other"}) {
+    SCOPED_TRACE(name);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(manager::StartScreensaverProcess(Entry(name), system_, manager::WaitStyle::Wait), -1);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(said, testing::HasSubstr("is the manager itself"));
+    EXPECT_THAT(said, testing::HasSubstr("Alert: Cannot create process"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(record_));
+}
+
 class RegistryTest : public ManagerFolders {
  protected:
   void CreateKey(const std::string& key) {

@@ -80,6 +80,13 @@ TEST_F(RegistryPathTest, StringsReadThroughA255ByteBuffer) {
   WriteRegistryString("HKCU\\Long\\TooLong", too_long);
   EXPECT_EQ(ReadRegistryString("HKCU\\Long\\Fits"), fits);
   EXPECT_EQ(ReadRegistryString("HKCU\\Long\\TooLong"), "");
+  // Values naming files read whole up to a Linux path's length.
+  const std::string long_path = "/" + std::string(manager::kMaxPathValueBytes - 2, 'p');
+  WriteRegistryString("HKCU\\Long\\Path", long_path);
+  EXPECT_EQ(manager::ReadRegistryPathString("HKCU\\Long\\TooLong"), too_long);
+  EXPECT_EQ(manager::ReadRegistryPathString("HKCU\\Long\\Path"), long_path);
+  WriteRegistryString("HKCU\\Long\\Path", long_path + "p");
+  EXPECT_EQ(manager::ReadRegistryPathString("HKCU\\Long\\Path"), "");
   // The value itself is stored whole; only this read gives up.
   std::string stored;
   ASSERT_EQ(reg::RegGetString(reg::Root::CurrentUser, "Long", "TooLong", &stored), reg::ERROR_SUCCESS);

@@ -6,13 +6,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 using namespace platform::system;
 namespace fs = std::filesystem;
@@ -313,6 +317,79 @@ TEST(MessageBoxes, InstalledHandlerDecides) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(MessageBox("Again?", "Web update", MB_YESNO), IDNO);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Web update: Again?\n");
+}
+
+// A stand-in for the toolkit's event queue on the interface thread.
+class TaskQueue {
+ public:
+  bool Post(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tasks_.push_back(std::move(task));
+    return true;
+  }
+  // Runs queued tasks on this thread until done() holds.
+  void RunUntil(const std::function<bool()>& done) {
+    while (!done()) {
+      std::vector<std::function<void()>> ready;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ready.swap(tasks_);
+      }
+      for (auto& task : ready) task();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  void Drop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tasks_.clear();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::function<void()>> tasks_;
+};
+
+TEST(MessageBoxes, WorkerBoxesRunOnTheInterfaceThread) {
+  std::thread::id shown_on;
+  SetMessageBoxHandler([&](const std::string&, const std::string&, unsigned) {
+    shown_on = std::this_thread::get_id();
+    return IDYES;
+  });
+  // Without a dispatcher, where it is asked for.
+  std::thread::id worker_id;
+  std::thread([&] {
+    worker_id = std::this_thread::get_id();
+    MessageBox("t", "c", MB_YESNO);
+  }).join();
+  EXPECT_EQ(shown_on, worker_id);
+
+  TaskQueue queue;
+  SetInterfaceDispatcher([&](std::function<void()> task) { return queue.Post(std::move(task)); });
+  std::atomic<int> result{0};
+  std::thread worker([&] { result = MessageBox("Cannot create process", "Alert", MB_YESNO); });
+  queue.RunUntil([&] { return result.load() != 0; });
+  worker.join();
+  EXPECT_EQ(result.load(), IDYES);
+  EXPECT_EQ(shown_on, std::this_thread::get_id());
+  // On the interface thread itself, at once.
+  shown_on = {};
+  EXPECT_EQ(MessageBox("t", "c", MB_OK), IDYES);
+  EXPECT_EQ(shown_on, std::this_thread::get_id());
+
+  // A dropped task (the interface closing) lets the worker go on.
+  SetMessageBoxHandler(nullptr);
+  setenv("SCREENSAVER_NO_DIALOGS", "1", 1);
+  testing::internal::CaptureStderr();
+  result = 0;
+  std::thread dropped([&] { result = MessageBox("Gone?", "Alert", MB_YESNO); });
+  while (result.load() == 0) {
+    queue.Drop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  dropped.join();
+  EXPECT_EQ(result.load(), IDNO);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Alert: Gone?\n");
+  SetInterfaceDispatcher(nullptr);
 }
 
 }  // namespace
