@@ -40,6 +40,12 @@ cmake --build "$build" -j"${FUZZ_BUILD_JOBS:-2}" --target fuzz_all >/dev/null
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# The inputs a run left behind in folder $1, on one line.
+findings() {
+  (cd "$1" && find . -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) \
+    -printf '%f ' | sort)
+}
+
 printf '%-24s %12s %9s %7s %7s %7s  %s\n' target executions exec/s cov ft corpus found
 found_any=0
 while read -r name program corpus; do
@@ -47,7 +53,7 @@ while read -r name program corpus; do
   work=$build/work/$name
   mkdir -p "$work/corpus" "$work/earlier"
   # Findings of an earlier run were reported then; keep them aside.
-  (cd "$work" && for f in crash-* leak-* timeout-* oom-*; do [ -e "$f" ] && mv "$f" earlier/; done; true)
+  for f in $(findings "$work"); do mv "$work/$f" "$work/earlier/"; done
   log=$work/last.log
   : >"$work/all.log"
   executions=0 cov=0 ft=0 units=0
@@ -63,9 +69,12 @@ while read -r name program corpus; do
     status=$?
     set -e
     cat "$log" >>"$work/all.log"
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-    executions=$((executions + ${runs:-0}))
     last=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
+    # A run that crashed prints no final statistics; its last status line
+    # counts what it did.
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    [ -n "$runs" ] || runs=$(sed -n 's/^#\([0-9]*\).*/\1/p' <<<"$last")
+    executions=$((executions + ${runs:-0}))
     c=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
     f=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
     u=$(sed -n 's/.* corp: \([0-9]*\).*/\1/p' <<<"$last")
@@ -73,12 +82,12 @@ while read -r name program corpus; do
     [ -n "$f" ] && [ "$f" -gt "$ft" ] && ft=$f
     [ -n "$u" ] && units=$u
     [ "$status" -eq 0 ] && break
-    # A crash without an artifact (the fuzzer itself failed) would loop.
-    ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-* >/dev/null 2>&1 || break
+    # A failure that left no input (the fuzzer itself failed) would loop.
+    [ -n "$(findings "$work")" ] || break
   done
   elapsed=$(($(date +%s) - started))
   [ "$elapsed" -gt 0 ] || elapsed=1
-  found=$(cd "$work" && ls crash-* leak-* timeout-* oom-* 2>/dev/null | tr '\n' ' ' || true)
+  found=$(findings "$work")
   [ -n "$found" ] && found_any=1
   printf '%-24s %12d %9d %7d %7d %7d  %s\n' "$name" "$executions" $((executions / elapsed)) "$cov" "$ft" "$units" \
     "${found:-none}"

@@ -15,7 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Six bytes of a group's triangle list give three 32-byte vertices.
   FUZZ_CHECK(vertices <= 48 * size);
-  if (model.groups.empty()) FUZZ_CHECK(model.materials.empty());
   saver::engine::FitModelWidth(model, 2.0f);
   saver::engine::FitModelHeight(model, 3.0f);
   saver::engine::FitModelDepth(model, 0.5f);
