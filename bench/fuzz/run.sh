@@ -10,7 +10,10 @@
 # corpus in tests/fuzz/corpus/<target>/; inputs that reach new code collect in
 # build/fuzz/work/<target>/corpus, and a crash, hang, leak or runaway
 # allocation leaves its input in build/fuzz/work/<target>/ (crash-*, leak-*,
-# timeout-*, oom-*). After a crash the target starts again for the time that
+# timeout-*, oom-*). tests/fuzz/options/<target>, when present, adds
+# libFuzzer flags (a dictionary, a larger -max_len). Targets run with a 1 MiB
+# stack: no honest input needs more, so recursion that a guard should have
+# stopped overflows at inputs small enough for the fuzzer to build. After a crash the target starts again for the time that
 # is left, so one fault does not hide the next. Exit status 1 when anything
 # was found.
 set -euo pipefail
@@ -55,6 +58,8 @@ while read -r name program corpus; do
   # Findings of an earlier run were reported then; keep them aside.
   for f in $(findings "$work"); do mv "$work/$f" "$work/earlier/"; done
   log=$work/last.log
+  options=()
+  if [ -f "$root/tests/fuzz/options/$name" ]; then read -r -a options <"$root/tests/fuzz/options/$name"; fi
   : >"$work/all.log"
   executions=0 cov=0 ft=0 units=0
   started=$(date +%s)
@@ -64,8 +69,8 @@ while read -r name program corpus; do
     # -close_fd_mask=3: the parsers' own messages go nowhere; libFuzzer's and
     # the sanitizers' reports still reach the log.
     set +e
-    "$program" "$work/corpus" "$corpus" -max_total_time="$left" -timeout=10 -rss_limit_mb=2048 \
-      -malloc_limit_mb=512 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$work/" >"$log" 2>&1
+    (ulimit -s 1024 && exec "$program" "$work/corpus" "$corpus" "${options[@]}" -max_total_time="$left" -timeout=10 -rss_limit_mb=2048 \
+      -malloc_limit_mb=512 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$work/") >"$log" 2>&1
     status=$?
     set -e
     cat "$log" >>"$work/all.log"
