@@ -2,6 +2,8 @@
 # Installs every Debian package the two programs, their build and their tests
 # need. Idempotent: packages already present are skipped, and nothing is
 # fetched from anywhere but the Debian archive.
+#   scripts/install-deps.sh          what the programs and the test suite need
+#   scripts/install-deps.sh --fuzz   also clang 14 with libFuzzer (bench/fuzz/run.sh)
 set -euo pipefail
 
 packages=(
@@ -17,6 +19,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool
   imagemagick python3 sqlite3
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 
 #include "platform/registry/registry.h"
 
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
@@ -150,7 +151,11 @@ LONG RegQueryValue(HKEY key, std::string_view name, DWORD* type, void* data, DWO
     if (rc != SQLITE_ROW) return ResultFromSqlite(rc);
     found_type = static_cast<DWORD>(query.column_int(0));
     if (found_type == REG_DWORD) {
-      number = static_cast<DWORD>(query.column_int(1));
+      // Another tool may have stored something that is no 32-bit number;
+      // cutting it down to one would hand out a value nobody wrote.
+      const std::int64_t stored = query.column_int(1);
+      if (query.column_type(1) != SQLITE_INTEGER || stored < INT32_MIN || stored > UINT32_MAX) return ERROR_BADDB;
+      number = static_cast<DWORD>(stored);
     } else {
       text = query.column_text(1);
     }

@@ -103,7 +103,10 @@ bool Parse(Model& model, std::span<const std::uint8_t> bytes) {
   }
 
   std::uint16_t group_count = 0;
-  if (!r.Read(&group_count)) return Fail(model, kTruncated);
+  // Flags, name, triangle count and material of every group must be there
+  // before the groups are allocated, so a lying count costs nothing.
+  constexpr std::size_t kMinGroupSize = 1 + kGroupNameSize + 2 + 1;
+  if (!r.Read(&group_count) || !r.Has(group_count * kMinGroupSize)) return Fail(model, kTruncated);
   std::vector<FileGroup> groups(group_count);
   for (FileGroup& g : groups) {
     std::uint16_t count = 0;
