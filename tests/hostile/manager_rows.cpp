@@ -156,7 +156,7 @@ std::vector<Row> ManagerRows() {
   rows.push_back({"ConfigurationBadUtf8", "attribute values holding bytes that are not UTF-8",
                   "the document loads and a save keeps those bytes as they were",
                   [](const Sandbox& box) {
-                    const std::string title = "Bad \xff\xfe\xc3( \xed\xa0\x80 end";
+                    const std::string title = "Bad \xff\xfe \xed\xa0\x80 end";
                     WriteFile(ConfigPath(box), ConfigXml(EntryXml("corridor", "0", "true", "description=\"" + title + "\""),
                                                          "corridor"));
                     ConfigurationDocument document;
@@ -169,6 +169,15 @@ std::vector<Row> ManagerRows() {
                     const char* stored = again.FindScreensaver("corridor")->Attribute("description");
                     ASSERT_NE(stored, nullptr);
                     EXPECT_EQ(std::string(stored), title);
+                  }});
+  rows.push_back({"ConfigurationUtf8LeadSwallowsMarkup", "a lead byte whose sequence would run over the closing quote",
+                  "the load is refused as broken UTF-8 and the file is left as it was",
+                  [](const Sandbox& box) {
+                    WriteFile(ConfigPath(box),
+                              ConfigXml(EntryXml("corridor", "0", "true", "description=\"Bad \xc3\""), "corridor"));
+                    const std::string before = ReadFile(ConfigPath(box));
+                    ExpectLoadRefused(box, "broken UTF-8");
+                    EXPECT_EQ(ReadFile(ConfigPath(box)), before);
                   }});
   rows.push_back({"NewScreensaverIdentTraversal", "a NewScreensavers document with ident \"../../outside/x\"",
                   "it is not merged and is deleted; the catalogue is unchanged",
