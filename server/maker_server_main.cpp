@@ -3,7 +3,8 @@
 //
 //   maker-server --data DIR --listen ADDR:PORT
 //
-// GET serves files under DIR/www (the manager's XML documents under
+// GET serves files under DIR/www, "@SERVER@" in XML files standing for the
+// server's own origin (the manager's XML documents under
 // /manager/xml/, screenshots, installers; /manager/download/latest/ is the
 // manager's own installer, DIR/www/manager/download/latest/installer).
 // POST answers the manager's forms, storing them in DIR/maker.sqlite:
@@ -76,8 +77,21 @@ std::string MimeType(const std::string& file) {
   return "application/octet-stream";
 }
 
-// Streams the file with its Content-Length, a piece at a time.
-void SendFile(const std::string& file, httplib::Response& response) {
+// Streams the file with its Content-Length, a piece at a time. XML
+// documents are sent whole with every "@SERVER@" replaced by this server's
+// origin as the client named it, so a data folder works on any port.
+void SendFile(const std::string& file, const httplib::Request& request, httplib::Response& response) {
+  if (MimeType(file) == "text/xml") {
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string origin = XmlEscape("http://" + request.get_header_value("Host"));
+    for (std::size_t at = text.find("@SERVER@"); at != std::string::npos; at = text.find("@SERVER@", at)) {
+      text.replace(at, 8, origin);
+      at += origin.size();
+    }
+    response.set_content(text, "text/xml");
+    return;
+  }
   std::error_code error;
   auto size = fs::file_size(file, error);
   auto stream = std::make_shared<std::ifstream>(file, std::ios::binary);
@@ -159,15 +173,15 @@ int main(int argc, char** argv) {
   server.set_read_timeout(30, 0);
   server.set_write_timeout(30, 0);
 
-  server.Get("/manager/download/latest/", [&](const httplib::Request&, httplib::Response& response) {
+  server.Get("/manager/download/latest/", [&](const httplib::Request& request, httplib::Response& response) {
     std::string file = FileUnder(www, "manager/download/latest/installer");
     if (file.empty()) response.status = 404;
-    else SendFile(file, response);
+    else SendFile(file, request, response);
   });
   server.Get(R"(/(.*))", [&](const httplib::Request& request, httplib::Response& response) {
     std::string file = FileUnder(www, request.path);
     if (file.empty()) response.status = 404;
-    else SendFile(file, response);
+    else SendFile(file, request, response);
   });
 
   server.Post("/manager/vote/", [&](const httplib::Request& request, httplib::Response& response) {

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -156,8 +158,10 @@ std::string ChecksumMismatchText(const std::string& title) {
          " does not match the checksum the catalogue gives for it.\nIt was deleted and not run.";
 }
 
-sys::Process LaunchInstaller(const std::string& path, bool silent) {
+sys::Process LaunchInstaller(const WebContext& context, const std::string& path, bool silent) {
   if (chmod(path.c_str(), S_IRWXU) != 0) return {};
+  setenv("SCREENSAVER_SYSTEM_DIR", context.systemDirectory.c_str(), 1);
+  setenv("SCREENSAVER_INSTALL_PATH", context.installPath.c_str(), 1);
   sys::StartOptions options;
   options.program = path;
   if (silent) options.arguments = {"/silent"};

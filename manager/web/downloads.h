@@ -43,7 +43,9 @@ bool InstallerMatchesChecksum(const TiXmlElement& entry, const std::string& path
 std::string ChecksumMismatchText(const std::string& title);
 
 // Makes the installer executable for its owner only and starts it in a
-// session of its own, with the single argument "/silent" when silent.
-platform::system::Process LaunchInstaller(const std::string& path, bool silent);
+// session of its own, with the single argument "/silent" when silent. The
+// installer finds the system directory and the install folder in its
+// environment: SCREENSAVER_SYSTEM_DIR and SCREENSAVER_INSTALL_PATH.
+platform::system::Process LaunchInstaller(const WebContext& context, const std::string& path, bool silent);
 
 }  // namespace manager::web

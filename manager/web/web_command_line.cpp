@@ -87,8 +87,9 @@ int InstallCommand(const std::string& ident) {
                  ident.c_str());
     return 1;
   }
+  WebContext context = ContextOf(app);
   HeadlessProgress progress;
-  InstallRun run = RunDownloadCommand(progress, *entry, true);
+  InstallRun run = RunDownloadCommand(context, progress, *entry, true);
   if (run.outcome != InstallOutcome::Finished) {
     std::fprintf(stderr, "saver-manager: %s\n", run.message.c_str());
     return 1;

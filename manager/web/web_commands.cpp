@@ -11,7 +11,7 @@ namespace manager::web {
 namespace sys = platform::system;
 namespace {
 
-InstallRun DownloadAndRun(ProgressRunner& runner, const TiXmlElement& entry, bool silent, bool wait) {
+InstallRun DownloadAndRun(WebContext& context, ProgressRunner& runner, const TiXmlElement& entry, bool silent, bool wait) {
   TransferState& transfer = Transfer();
   std::string title = Attribute(entry, "title");
   std::string href = Attribute(entry, "install_href");
@@ -29,7 +29,7 @@ InstallRun DownloadAndRun(ProgressRunner& runner, const TiXmlElement& entry, boo
     sys::MessageBox(run.message, kManagerCaption, sys::MB_OK | sys::MB_ICONWARNING);
     return run;
   }
-  sys::Process process = LaunchInstaller(transfer.tempFilePath, silent);
+  sys::Process process = LaunchInstaller(context, transfer.tempFilePath, silent);
   if (!process.valid()) {
     transfer.DeleteTempFile();
     run.message = "The installer could not be started.";
@@ -52,17 +52,17 @@ bool RunWebUpdateCommand(ProgressRunner& runner, WebUpdate& update, std::int64_t
   runner.Run([&](ProgressSink& progress) { update.Run(progress); });
   TransferState& transfer = Transfer();
   if (!update.results.selfUpdateChosen || !transfer.transferComplete) return false;
-  if (LaunchInstaller(transfer.tempFilePath, true).valid()) return true;
+  if (LaunchInstaller(update.context(), transfer.tempFilePath, true).valid()) return true;
   transfer.DeleteTempFile();
   return false;
 }
 
-InstallRun RunDownloadCommand(ProgressRunner& runner, const TiXmlElement& entry, bool wait) {
-  return DownloadAndRun(runner, entry, true, wait);
+InstallRun RunDownloadCommand(WebContext& context, ProgressRunner& runner, const TiXmlElement& entry, bool wait) {
+  return DownloadAndRun(context, runner, entry, true, wait);
 }
 
-InstallRun RunUpdateCommand(ProgressRunner& runner, const TiXmlElement& entry) {
-  return DownloadAndRun(runner, entry, false, true);
+InstallRun RunUpdateCommand(WebContext& context, ProgressRunner& runner, const TiXmlElement& entry) {
+  return DownloadAndRun(context, runner, entry, false, true);
 }
 
 }  // namespace manager::web

@@ -40,7 +40,7 @@ struct InstallRun {
 // Update (no argument, waited for) commands. The temporary file is deleted
 // whenever the installer was not left running on its own; a checksum
 // mismatch shows its message box.
-InstallRun RunDownloadCommand(ProgressRunner& runner, const TiXmlElement& entry, bool wait);
-InstallRun RunUpdateCommand(ProgressRunner& runner, const TiXmlElement& entry);
+InstallRun RunDownloadCommand(WebContext& context, ProgressRunner& runner, const TiXmlElement& entry, bool wait);
+InstallRun RunUpdateCommand(WebContext& context, ProgressRunner& runner, const TiXmlElement& entry);
 
 }  // namespace manager::web

@@ -61,6 +61,7 @@ void WebUpdate::Fail(ProgressSink& progress, const std::string& text) {
 void WebUpdate::Finish(ProgressSink& progress, const std::string& text, unsigned flags) {
   TransferState& transfer = Transfer();
   bool silenced = transfer.noUpdatesSilenced && text == kNoUpdatesText;
+  completed_ = true;
   finalMessage = silenced ? std::string() : text;
   transfer.FinishTransfer(progress, text, flags);
 }
@@ -93,6 +94,13 @@ TiXmlElement* WebUpdate::FetchDocument(ProgressSink& progress, const std::string
 }
 
 void WebUpdate::Run(ProgressSink& progress) {
+  completed_ = false;
+  RunSteps(progress);
+  // A step that failed has shown its text already; keep it for the caller.
+  if (!completed_ && failure.empty()) failure = Transfer().transferError;
+}
+
+void WebUpdate::RunSteps(ProgressSink& progress) {
   TransferState& transfer = Transfer();
   transfer.transferError.clear();
   transfer.noUpdatesSilenced = false;
@@ -117,10 +125,7 @@ void WebUpdate::Run(ProgressSink& progress) {
     if (progress.ShowMessage(kManagerOfferText, sys::MB_YESNO | sys::MB_ICONQUESTION) == sys::IDYES) {
       results.selfUpdateChosen = true;
       DownloadManagerUpdate(context_, progress);
-      if (!transfer.transferComplete || !transfer.transferError.empty()) {
-        if (!transfer.transferError.empty()) failure = transfer.transferError;
-        return;
-      }
+      if (!transfer.transferComplete || !transfer.transferError.empty()) return;
     } else {
       transfer.noUpdatesSilenced = true;
     }

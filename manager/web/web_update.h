@@ -38,6 +38,7 @@ class WebUpdate {
 
   // The worker of the Web Update command.
   void Run(ProgressSink& progress);
+  WebContext& context() const { return context_; }
 
   WebUpdateResults results;
   // Set when a step failed (its text was shown); "" after a run that
@@ -47,6 +48,7 @@ class WebUpdate {
   std::string finalMessage;
 
  private:
+  void RunSteps(ProgressSink& progress);
   void UpdateCatalogue(ProgressSink& progress);
   bool FetchScreensaverInfo(ProgressSink& progress, TiXmlElement* local, const TiXmlElement& list_entry);
   bool ReplaceSection(ProgressSink& progress, const char* name, const char* status, TiXmlElement*& handle);
@@ -60,6 +62,7 @@ class WebUpdate {
   bool ScreenshotExists(const TiXmlElement& entry) const;
 
   WebContext& context_;
+  bool completed_ = false;
 };
 
 // The lines of the update summary, top to bottom: section lines (drawn
