@@ -188,7 +188,11 @@ void TransferState::PrepareTempFile(const std::string& suffix) {
   if (!tempFile_) {
     if (fd >= 0) close(fd);
     transferError = kTempCreateText;
+    return;
   }
+  // Pieces are small; gather them so the disk sees large writes.
+  tempBuffer_.resize(1 << 20);
+  std::setvbuf(tempFile_, tempBuffer_.data(), _IOFBF, tempBuffer_.size());
 }
 
 void TransferState::CloseTempFile() {

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "manager/web/progress.h"
 #include "platform/inet/http_request.h"
@@ -78,6 +79,7 @@ class TransferState {
   platform::inet::HttpRequest request_;
   bool busy_ = false;
   std::FILE* tempFile_ = nullptr;
+  std::vector<char> tempBuffer_;  // the temporary file's write buffer
 };
 
 // The process's one transfer state.
