@@ -12,6 +12,7 @@
 #include "manager/web/web_commands.h"
 #include "tests/manager/web/maker_server_fixture.h"
 #include "tests/manager/web/recording_progress.h"
+#include "tests/manager/web/script_server.h"
 
 namespace {
 using manager::Attribute;
@@ -188,6 +189,45 @@ TEST_F(WebUpdateTest, HostileCataloguesEndTheRunAndWriteNothing) {
     EXPECT_EQ(ReadConfig(), before) << c.name;
     EXPECT_EQ(InstallFolderFiles(), files_before) << c.name;
   }
+}
+
+TEST_F(WebUpdateTest, BrokenServersEndTheRunWithATextAndChangeNothing) {
+  std::string fault;
+  web_test::ScriptServer hostile([&fault](const web_test::SeenRequest& r, web_test::Connection& c) {
+    if (r.path() != "/manager/xml/main.xml") return;
+    if (fault == "loop") c.Send(web_test::Answer("302 Found", "", "Location: /manager/xml/main.xml\r\n"));
+    if (fault == "file") c.Send(web_test::Answer("302 Found", "", "Location: file:///etc/passwd\r\n"));
+    if (fault == "short") c.Send("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nConnection: close\r\n\r\n<Main");
+    if (fault == "stall") c.Stall();
+    if (fault == "deep") {
+      std::string nested;
+      for (int i = 0; i < 5000; ++i) nested += "<a>";
+      c.Send(web_test::Answer("200 OK", "<Main>" + nested));
+    }
+    if (fault == "huge") {
+      c.Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n<Main>");
+      std::string block(1 << 20, ' ');
+      for (int i = 0; i < 100 && c.Send(block); ++i) {
+      }
+    }
+  });
+  WriteConfig(ConfigXml(EntryXml("a", "1"), "a"));
+  Install({"a"});
+  LoadManager();
+  context_->servers.manager = hostile.Url("");
+  manager::web::Transfer().timeouts = {2, 1};
+  std::string before = ReadConfig();
+  for (const char* name : {"loop", "file", "short", "stall", "deep", "huge"}) {
+    fault = name;
+    progress_.messages.clear();
+    auto& update = Run();
+    EXPECT_FALSE(update.failure.empty()) << name;
+    EXPECT_EQ(update.failure.find("Connection problem"), fault == "stall" ? 0 : std::string::npos) << name;
+    EXPECT_EQ(progress_.messages, std::vector<std::string>{update.failure}) << name;
+    EXPECT_EQ(ReadConfig(), before) << name;
+    EXPECT_TRUE(TempFolderEmpty()) << name;
+  }
+  manager::web::Transfer().timeouts = {};
 }
 
 TEST_F(WebUpdateTest, TakenManagerUpdateStartsItsInstallerSilently) {
