@@ -5,19 +5,11 @@
 #   bench/web/transfer-vs-curl.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
-tmp=$(mktemp -d)
-server_pid=
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../../server/start-on-free-port.sh"
 mkdir -p "$tmp/data/www" "$tmp/out"
 head -c 200000000 /dev/urandom >"$tmp/data/www/big.bin"
-mkfifo "$tmp/url"
-"$build/server/maker-server" --data "$tmp/data" --listen 127.0.0.1:0 >"$tmp/url" &
-server_pid=$!
-read -r url <"$tmp/url"
+start_maker_server "$build" "$tmp/data"
+url=$maker_url
 export TMPDIR=$tmp/out
 ratios=()
 for round in 1 2 3 4 5; do

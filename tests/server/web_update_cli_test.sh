@@ -6,22 +6,14 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 top=$(cd "$(dirname "$0")/../.." && pwd)
-tmp=$(mktemp -d)
-server_pid=
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+. "$top/server/start-on-free-port.sh"
 export SCREENSAVER_REGISTRY=$tmp/registry.sqlite XDG_CONFIG_HOME=$tmp/config HOME=$tmp/home TMPDIR=$tmp/t
 mkdir -p "$TMPDIR" "$HOME"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 bash "$top/server/make-sample-data.sh" "$build" "$tmp/data" >/dev/null
-mkfifo "$tmp/url"
-"$build/server/maker-server" --data "$tmp/data" --listen 127.0.0.1:0 >"$tmp/url" &
-server_pid=$!
-read -r url <"$tmp/url"
+start_maker_server "$build" "$tmp/data"
+url=$maker_url
 [[ $url == http://127.0.0.1:* ]] || fail "server URL: $url"
 
 bash "$top/scripts/install-screensavers.sh" "$build" "$tmp/prefix" >/dev/null 2>&1
