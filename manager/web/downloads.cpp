@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <filesystem>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -20,6 +22,23 @@ namespace sys = platform::system;
 namespace {
 
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// Moves a file, also from the temporary folder's file system to another:
+// there the copy goes to a side name first, so the target never holds a
+// partial picture.
+bool MoveFile(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  if (errno != EXDEV) return false;
+  std::string side = to + ".part";
+  std::error_code error;
+  std::filesystem::remove(side, error);
+  if (!std::filesystem::copy_file(from, side, error) || std::rename(side.c_str(), to.c_str()) != 0) {
+    std::filesystem::remove(side, error);
+    return false;
+  }
+  std::filesystem::remove(from, error);
+  return true;
+}
 
 // Read loop into the temporary file; status_text gives the line shown after
 // each piece (empty: only the bar moves).
@@ -89,7 +108,7 @@ bool DownloadScreenshot(WebContext& context, ProgressSink& progress, TiXmlElemen
     for (int attempt = 0; attempt < kScreenshotMoveAttempts; ++attempt) {
       if (Exists(*target)) sys::DeleteFile(*target);
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      if (std::rename(transfer.tempFilePath.c_str(), target->c_str()) == 0) return true;
+      if (MoveFile(transfer.tempFilePath, *target)) return true;
     }
     transfer.SetTransferError("Cannot move the screenshot into " + *target);
   }

@@ -149,7 +149,17 @@ TEST_F(WebUpdateTest, KnownEntryWithoutItsScreenshotIsFetchedAgainWhateverItsSta
   ServeCatalogue({"a", "gone"}, kOld);  // stamps equal to the local ones
   Serve("manager/xml/main.xml", MainXml("1.2", kNew, kNew));
 
+  // The download waits on another file system where there is one (a move
+  // there is a copy).
+  std::string shm = "/dev/shm/web-update-test-XXXXXX";
+  bool other_fs = std::filesystem::is_directory("/dev/shm") && mkdtemp(shm.data());
+  if (other_fs) setenv("TMPDIR", shm.c_str(), 1);
   auto& update = Run();
+  if (other_fs) {
+    EXPECT_TRUE(std::filesystem::is_empty(shm));
+    std::filesystem::remove_all(shm);
+    setenv("TMPDIR", tmp_.c_str(), 1);
+  }
   ASSERT_TRUE(update.failure.empty()) << update.failure;
   // The picture is fetched under the name the entry had when the step began.
   EXPECT_TRUE(std::filesystem::exists(install_ + "Screenshots/gone.jpg"));
