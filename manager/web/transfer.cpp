@@ -191,7 +191,7 @@ void TransferState::PrepareTempFile(const std::string& suffix) {
     return;
   }
   // Pieces are small; gather them so the disk sees large writes.
-  tempBuffer_.resize(1 << 20);
+  tempBuffer_.resize(64 << 10);
   std::setvbuf(tempFile_, tempBuffer_.data(), _IOFBF, tempBuffer_.size());
 }
 

@@ -156,7 +156,8 @@ bool HttpRequest::Open(const std::string& url, const std::string& body, const st
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeouts.connect_seconds);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, timeouts.stall_seconds);
-  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 100L * 1024);
+  // Small network reads keep the hand-over buffer in the processor cache.
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 16L * 1024);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, impl.error_buffer);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &impl);
@@ -191,14 +192,18 @@ bool HttpRequest::Open(const std::string& url, const std::string& body, const st
 long HttpRequest::Read(char* buffer, std::size_t capacity) {
   if (!impl_) return 0;
   Impl& impl = *impl_;
-  while (impl.pending_at == impl.pending.size() && !impl.finished) Pump();
-  std::size_t available = impl.pending.size() - impl.pending_at;
-  if (available > 0) {
-    std::size_t count = std::min(available, capacity);
-    std::memcpy(buffer, impl.pending.data() + impl.pending_at, count);
+  // Whole pieces: keep reading until the piece is full or the body ends.
+  std::size_t filled = 0;
+  while (filled < capacity) {
+    while (impl.pending_at == impl.pending.size() && !impl.finished) Pump();
+    std::size_t available = impl.pending.size() - impl.pending_at;
+    if (available == 0) break;
+    std::size_t count = std::min(available, capacity - filled);
+    std::memcpy(buffer + filled, impl.pending.data() + impl.pending_at, count);
     impl.pending_at += count;
-    return static_cast<long>(count);
+    filled += count;
   }
+  if (filled > 0) return static_cast<long>(filled);
   if (impl.result != CURLE_OK) {
     error_ = impl.error_buffer[0] ? impl.error_buffer : curl_easy_strerror(impl.result);
     return -1;
