@@ -2,6 +2,7 @@
 // status handling, redirects and the faults a hostile or broken server can
 // produce.
 #include "manager/web/transfer.h"
+#include "manager/web/servers.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,14 @@ TEST(ResolveLocation, AbsoluteHostRelativeAndFolderRelative) {
   EXPECT_EQ(manager::web::ResolveLocation(base, "//other/p"), "http://other/p");
   EXPECT_EQ(manager::web::ResolveLocation(base, "/root.xml"), "http://h:1/root.xml");
   EXPECT_EQ(manager::web::ResolveLocation(base, "d.xml"), "http://h:1/a/b/d.xml");
+}
+
+TEST(NormalizeOrigin, BareHostsGetHttpAndEmptyMeansTheLocalServer) {
+  using manager::web::NormalizeOrigin;
+  EXPECT_EQ(NormalizeOrigin("maker.example"), "http://maker.example");
+  EXPECT_EQ(NormalizeOrigin(" https://maker.example:8443/ "), "https://maker.example:8443");
+  EXPECT_EQ(NormalizeOrigin(""), manager::web::kDefaultServer);
+  EXPECT_EQ(manager::web::ServerNames{}.XmlBaseUrl(), std::string(manager::web::kDefaultServer) + "/manager/xml/");
 }
 
 TEST(TransferPercent, SixtyFourBitsPastTwentyOneMegabytes) {
