@@ -17,6 +17,10 @@ _dep_pkg(vorbisenc "vorbisenc;vorbis;ogg")
 _dep_pkg(curl libcurl)
 _dep_pkg(tinyxml tinyxml)
 _dep_pkg(png libpng)
+_dep_pkg(crypto libcrypto)
+# Debian's cpp-httplib is a compiled library; its pkg-config defines must be
+# used or its classes differ in layout from the library's.
+_dep_pkg(httplib cpp-httplib)
 
 # FreeImage ships no pkg-config file.
 find_path(FREEIMAGE_INCLUDE_DIR FreeImage.h REQUIRED)

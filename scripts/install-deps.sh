@@ -12,7 +12,9 @@ packages=(
   # libraries the programs link
   libtinyxml-dev libfreeimage-dev libsdl2-dev libsdl2-mixer-dev
   libgl-dev libgl1-mesa-dri libwxgtk3.2-dev libcurl4-openssl-dev
-  libsqlite3-dev libx11-dev
+  libsqlite3-dev libx11-dev libssl-dev
+  # the maker server
+  libcpp-httplib-dev
   # build-time content generation
   libfreetype-dev fonts-dejavu-core libvorbis-dev libpng-dev libjpeg-dev
   # tests and benchmarks

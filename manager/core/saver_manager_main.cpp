@@ -6,6 +6,7 @@
 
 #include "manager/core/command_line.h"
 #include "manager/core/manager_app.h"
+#include "manager/web/web_command_line.h"
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -19,11 +20,14 @@ int main(int argc, char** argv) {
           "'-' may stand for '/', and letters may be in either case.\n"
           "The install folder is the registry value InstallPath under\n"
           "HKLM\\SOFTWARE\\Halvorn Software\\Screensaver Manager; screensaver programs are\n"
-          "found in $SCREENSAVER_SYSTEM_DIR, else the folder of this program.\n");
+          "found in $SCREENSAVER_SYSTEM_DIR, else the folder of this program.\n"
+          "Without a window:\n%s",
+          manager::web::kWebCommandLineHelp);
       return 0;
     }
   }
   std::vector<std::string> arguments(argv, argv + argc);
+  if (auto status = manager::web::RunWebCommandLine({arguments.begin() + 1, arguments.end()})) return *status;
   manager::ScreensaverManagerApp app;
   return app.InitInstance(manager::CommandLineText(arguments));
 }
