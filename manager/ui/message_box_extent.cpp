@@ -10,7 +10,7 @@
 namespace manager::ui {
 
 CMessageBoxExtent::CMessageBoxExtent(wxWindow* parent, const wxString& message)
-    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(kManagerCaption)) {
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(kManagerCaption)), message_(message) {
   auto* icon = new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_MESSAGE_BOX));
   auto* text = new wxStaticText(this, wxID_ANY, message, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
   text->Wrap(FromDIP(380));

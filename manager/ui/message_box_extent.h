@@ -18,10 +18,12 @@ class CMessageBoxExtent : public wxDialog {
   CMessageBoxExtent(wxWindow* parent, const wxString& message);
 
   wxCheckBox* doNotAskAgain() const { return do_not_ask_; }
+  const wxString& message() const { return message_; }
   // Ends the box as the Yes or No button does.
   void Answer(bool yes);
 
  private:
+  wxString message_;
   wxCheckBox* do_not_ask_;
 };
 
