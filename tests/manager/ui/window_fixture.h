@@ -5,8 +5,6 @@
 // look at what it shows.
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
@@ -27,6 +25,10 @@
 #include "manager/ui/main_window.h"
 #include "manager/ui/message_box_extent.h"
 #include "manager/ui/model/manager_model.h"
+
+// After every toolkit header: Xlib defines names such as Success and None.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace manager_test {
 
@@ -57,9 +59,11 @@ class ToolkitEnvironment : public ::testing::Environment {
 inline bool Pump(int most_ms, const std::function<bool()>& done = {}) {
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(most_ms);
   while (std::chrono::steady_clock::now() < until) {
+    // Waits up to 5 ms for the next event, so redrawing paced by the
+    // toolkit's frame clock happens too.
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->DispatchTimeout(5);
     wxTheApp->Yield(true);
     if (done && done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return done ? done() : true;
 }
@@ -111,18 +115,31 @@ class BoxAnswers : public wxModalDialogHook {
   void Exit(wxDialog*) override {}
 };
 
-// Saves what the screen shows of a window as a PNG.
+// Saves what the X server shows of a window as a PNG (read from the root
+// window, as a person would see it).
 inline bool SaveWindowPicture(wxWindow* window, const std::string& path) {
   window->Raise();
-  window->Update();
-  Pump(300);
-  wxRect rect = window->GetScreenRect();
-  wxScreenDC screen;
-  wxBitmap bitmap(rect.width, rect.height);
-  wxMemoryDC memory(bitmap);
-  memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-  memory.SelectObject(wxNullBitmap);
-  return bitmap.ConvertToImage().SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+  window->Refresh();
+  Pump(400);
+  const wxRect rect = window->GetScreenRect();
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  XImage* shot = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, static_cast<unsigned>(rect.width),
+                           static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
+  bool saved = false;
+  if (shot) {
+    wxImage image(rect.width, rect.height);
+    for (int y = 0; y < rect.height; ++y) {
+      for (int x = 0; x < rect.width; ++x) {
+        unsigned long pixel = XGetPixel(shot, x, y);
+        image.SetRGB(x, y, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+      }
+    }
+    XDestroyImage(shot);
+    saved = image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+  }
+  XCloseDisplay(display);
+  return saved;
 }
 
 // A screenshot picture with a coloured background and a few shapes.
