@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "manager/core/screensaver_list_edits.h"
+#include "manager/ui/hover_button.h"
 
 namespace manager {
 class ManagerModel;
@@ -20,8 +21,6 @@ class ManagerModel;
 
 namespace manager::ui {
 
-class CHoverButton;
-class CLinkLabel;
 
 // What the window does for a panel's commands.
 struct PanelActions {
@@ -41,8 +40,15 @@ inline constexpr const char* kPrimeSelection = " (Prime Selection)";
 // "Download (%0.1f MB)" for an installer of the given size in bytes.
 wxString DownloadCaption(const std::string& install_size);
 
+// A panel is one window that draws its links and its toggle button itself:
+// the window lists hundreds of panels, and a toolkit window per link would
+// make opening it slow. It still behaves as separate controls: each link and
+// the toggle light up under the mouse, Tab walks through them, Space or
+// Enter uses the one with the focus, and the toggle has its own tooltip.
 class CMyScreensaverDialog : public wxPanel {
  public:
+  enum Item { kPreview, kConfigure, kUpdate, kDownload, kToggle, kItemCount };
+
   CMyScreensaverDialog(wxWindow* parent, ManagerModel& model, TiXmlElement& entry, bool offer,
                        const PanelActions& actions);
 
@@ -58,31 +64,48 @@ class CMyScreensaverDialog : public wxPanel {
   // Enable or Disable, as the toggle button does.
   void Toggle();
 
-  CHoverButton* toggle() const { return toggle_; }
-  CLinkLabel* previewLink() const { return preview_; }
-  CLinkLabel* configureLink() const { return configure_; }
-  CLinkLabel* updateLink() const { return update_; }
-  CLinkLabel* downloadLink() const { return download_; }
+  // Whether the link or button is there; Update only once a newer version
+  // is listed (checked when the panel is first drawn or asked).
+  bool ItemShown(Item item) const;
+  // The panel's tooltip where the mouse is not over the toggle.
+  wxString PanelTooltip() const;
+  wxString ItemLabel(Item item) const;
+  // What clicking the link or button does.
+  void ClickItem(Item item);
+  TooltipSpeed toggleTooltipSpeed() const { return toggle_speed_; }
+  wxString toggleTooltip() const;
   bool ScreenshotLoaded() const { return shot_.IsOk(); }
   wxRect ScreenshotRect() const;
 
+  bool AcceptsFocus() const override { return true; }
+
  private:
   void OnPaint(wxPaintEvent& event);
+  void OnMotion(wxMouseEvent& event);
+  void OnKey(wxKeyEvent& event);
+  void PlaceItems();
   void LoadScreenshot();
+  int ItemAt(const wxPoint& point) const;
+  void SetHoveredItem(int item);
 
   ManagerModel& model_;
   TiXmlElement& entry_;
   const bool offer_;
   PanelKind kind_;
   PanelActions actions_;
-  bool hover_ = false;
+  void CheckForUpdate() const;
+  mutable bool update_checked_ = false;
+  mutable bool update_available_ = false;
+  bool shot_hover_ = false;
   bool shot_tried_ = false;
   wxBitmap shot_;
-  CLinkLabel* preview_ = nullptr;
-  CLinkLabel* configure_ = nullptr;
-  CLinkLabel* update_ = nullptr;
-  CLinkLabel* download_ = nullptr;
-  CHoverButton* toggle_ = nullptr;
+  bool shown_[kItemCount] = {};
+  wxRect rects_[kItemCount];
+  int hovered_item_ = -1;
+  int focused_item_ = -1;  // -1: the panel itself
+  bool pressed_ = false;
+  TooltipSpeed toggle_speed_ = TooltipSpeed::Normal;
+  int text_height_ = 0;
 };
 
 }  // namespace manager::ui

@@ -114,7 +114,7 @@ TEST_F(WindowTest, ApplyIsEnabledByAnEditAndDisabledByApply) {
   WriteEntries(SeveralScreensavers(), "Aurora");
   OpenWindow();
   EXPECT_FALSE(window_->applyButton()->IsEnabled());
-  Panel("Corridor")->toggle()->Click();
+  Panel("Corridor")->ClickItem(manager::ui::CMyScreensaverDialog::kToggle);
   EXPECT_TRUE(window_->applyButton()->IsEnabled());
   ClickButton(window_->applyButton());
   EXPECT_FALSE(window_->applyButton()->IsEnabled());
@@ -172,9 +172,9 @@ TEST_F(WindowTest, OnlyTheTitleBarAsksAboutUnsavedChanges) {
 TEST_F(WindowTest, OkWritesTheEditsToTheConfiguration) {
   WriteEntries(SeveralScreensavers(), "Aurora");
   OpenWindow();
-  Panel("Aurora")->toggle()->Click();  // the current one: Corridor takes over
+  Panel("Aurora")->ClickItem(manager::ui::CMyScreensaverDialog::kToggle);  // the current one: Corridor takes over
   EXPECT_THAT(Messages(boxes_), testing::IsEmpty());
-  Panel("Meadow")->toggle()->Click();  // enabled at the end of the enabled group
+  Panel("Meadow")->ClickItem(manager::ui::CMyScreensaverDialog::kToggle);  // enabled at the end of the enabled group
   auto* options = window_->rotationOptions();
   options->byRuns()->SetValue(true);
   wxCommandEvent radio(wxEVT_RADIOBUTTON, options->byRuns()->GetId());
@@ -225,14 +225,14 @@ TEST_F(WindowTest, PanelsShowTheirStateAndMoveBetweenTheGroups) {
   };
   EXPECT_THAT(idents(), testing::ElementsAre("Aurora", "Corridor", "Harbour", "Lantern", "Meadow"));
   EXPECT_TRUE(Panel("Harbour")->IsCurrent());
-  EXPECT_EQ(Panel("Harbour")->GetToolTipText(), "");
-  EXPECT_EQ(Panel("Aurora")->GetToolTipText(), manager::ui::kStartRotationTip);
-  EXPECT_TRUE(Panel("Aurora")->updateLink()->IsShown());
-  EXPECT_FALSE(Panel("Corridor")->updateLink()->IsShown());
-  EXPECT_EQ(Panel("Lantern")->toggle()->GetLabel(), "Enable");
-  EXPECT_EQ(Panel("Aurora")->toggle()->GetLabel(), "Disable");
-  EXPECT_EQ(Panel("Aurora")->toggle()->tooltipSpeed(), manager::ui::TooltipSpeed::Fast);
-  EXPECT_EQ(Panel("Lantern")->toggle()->tooltipSpeed(), manager::ui::TooltipSpeed::Normal);
+  EXPECT_EQ(Panel("Harbour")->PanelTooltip(), "");
+  EXPECT_EQ(Panel("Aurora")->PanelTooltip(), manager::ui::kStartRotationTip);
+  EXPECT_TRUE(Panel("Aurora")->ItemShown(manager::ui::CMyScreensaverDialog::kUpdate));
+  EXPECT_FALSE(Panel("Corridor")->ItemShown(manager::ui::CMyScreensaverDialog::kUpdate));
+  EXPECT_EQ(Panel("Lantern")->ItemLabel(manager::ui::CMyScreensaverDialog::kToggle), "Enable");
+  EXPECT_EQ(Panel("Aurora")->ItemLabel(manager::ui::CMyScreensaverDialog::kToggle), "Disable");
+  EXPECT_EQ(Panel("Aurora")->toggleTooltipSpeed(), manager::ui::TooltipSpeed::Fast);
+  EXPECT_EQ(Panel("Lantern")->toggleTooltipSpeed(), manager::ui::TooltipSpeed::Normal);
   // The disabled heading sits right above the first disabled panel.
   EXPECT_LT(window_->disabledHeading()->GetPosition().y, Panel("Lantern")->GetPosition().y);
   EXPECT_GT(window_->disabledHeading()->GetPosition().y, Panel("Harbour")->GetPosition().y);
@@ -242,11 +242,11 @@ TEST_F(WindowTest, PanelsShowTheirStateAndMoveBetweenTheGroups) {
   Panel("Harbour")->Activate();
   EXPECT_FALSE(window_->applyButton()->IsEnabled());
 
-  Panel("Meadow")->toggle()->Click();
+  Panel("Meadow")->ClickItem(manager::ui::CMyScreensaverDialog::kToggle);
   EXPECT_THAT(idents(), testing::ElementsAre("Aurora", "Corridor", "Harbour", "Meadow", "Lantern"));
-  EXPECT_EQ(Panel("Meadow")->toggle()->GetLabel(), "Disable");
+  EXPECT_EQ(Panel("Meadow")->ItemLabel(manager::ui::CMyScreensaverDialog::kToggle), "Disable");
   EXPECT_LT(Panel("Meadow")->GetPosition().y, window_->disabledHeading()->GetPosition().y);
-  Panel("Harbour")->toggle()->Click();
+  Panel("Harbour")->ClickItem(manager::ui::CMyScreensaverDialog::kToggle);
   EXPECT_THAT(idents(), testing::ElementsAre("Aurora", "Corridor", "Meadow", "Harbour", "Lantern"));
   EXPECT_TRUE(Panel("Aurora")->IsCurrent());
   EXPECT_FALSE(Panel("Harbour")->IsCurrent());
@@ -255,8 +255,8 @@ TEST_F(WindowTest, PanelsShowTheirStateAndMoveBetweenTheGroups) {
   window_->pageButton(CMainWindow::kMorePage)->Click();
   EXPECT_EQ(window_->shownPage(), CMainWindow::kMorePage);
   ASSERT_NE(Panel("Nebula"), nullptr);
-  EXPECT_EQ(Panel("Nebula")->downloadLink()->GetLabel(), "Download (3.0 MB)");
-  EXPECT_EQ(Panel("Nebula")->toggle(), nullptr);
+  EXPECT_EQ(Panel("Nebula")->ItemLabel(manager::ui::CMyScreensaverDialog::kDownload), "Download (3.0 MB)");
+  EXPECT_FALSE(Panel("Nebula")->ItemShown(manager::ui::CMyScreensaverDialog::kToggle));
   EXPECT_FALSE(window_->rotationOptions()->IsShownOnScreen());
   Panel("Nebula")->Activate();
   EXPECT_THAT(Messages(boxes_), testing::ElementsAre(manager::ui::kNotAvailableYet));
