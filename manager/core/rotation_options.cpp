@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "manager/core/rotation.h"
 #include "manager/core/xml_attributes.h"
 
 namespace manager {
@@ -27,7 +28,15 @@ bool SetType(ConfigurationDocument& document, const char* type) {
 }  // namespace
 
 const std::vector<std::string>& IntervalLabels() {
-  static const std::vector<std::string> labels = {"Every run", "Every 6 hours", "Every day", "Every week"};
+  // The rotation's own table, shortest period first.
+  static const std::vector<std::string> labels = [] {
+    std::vector<std::pair<long, std::string>> periods;
+    for (const auto& [label, seconds] : DefaultIntervalTable()) periods.emplace_back(seconds, label);
+    std::sort(periods.begin(), periods.end());
+    std::vector<std::string> sorted;
+    for (const auto& period : periods) sorted.push_back(period.second);
+    return sorted;
+  }();
   return labels;
 }
 

@@ -10,6 +10,7 @@
 #include "manager/core/screensaver_process.h"
 #include "manager/core/xml_attributes.h"
 #include "manager/ui/model/manager_model.h"
+#include "manager/ui/model/news_date.h"
 #include "manager/ui/model/start_prompts.h"
 #include "../core/manager_fixture.h"
 
@@ -152,6 +153,17 @@ TEST_F(ModelTest, RandomEditsKeepEnabledFirstAndOrdersNumberingTheList) {
       ASSERT_EQ(model_->current(), nullptr);
     }
   }
+}
+
+TEST(NewsDate, DayMonthNameYear) {
+  EXPECT_EQ(manager::FormatNewsDate("2006-02-24"), "24 Feb 2006");
+  EXPECT_EQ(manager::FormatNewsDate("2006-12-01"), "01 Dec 2006");
+  EXPECT_EQ(manager::FormatNewsDate("2006-13-05"), "05  2006");  // no such month
+  EXPECT_EQ(manager::FormatNewsDate("2006"), "  2006");          // too short: no crash
+}
+
+TEST(RotationOptions, IntervalsAreOfferedShortestFirst) {
+  EXPECT_THAT(manager::IntervalLabels(), testing::ElementsAre("Every run", "Every 6 hours", "Every day", "Every week"));
 }
 
 TEST_F(ModelTest, RotationOptionsWriteWhatTheRotationReads) {

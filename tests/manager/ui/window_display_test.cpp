@@ -262,6 +262,27 @@ TEST_F(WindowTest, PanelsShowTheirStateAndMoveBetweenTheGroups) {
   EXPECT_THAT(Messages(boxes_), testing::ElementsAre(manager::ui::kNotAvailableYet));
 }
 
+TEST_F(WindowTest, TheKeyboardReachesEveryPartOfAPanel) {
+  WriteEntries(SeveralScreensavers(), "Aurora");
+  OpenWindow();
+  auto* panel = Panel("Corridor");
+  panel->SetFocus();
+  auto key = [panel](int code, bool shift = false) {
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = code;
+    event.m_shiftDown = shift;
+    panel->ProcessWindowEvent(event);
+  };
+  key(WXK_SPACE);  // on the panel itself: the rotation starts from it
+  EXPECT_TRUE(panel->IsCurrent());
+  key(WXK_TAB);  // Preview
+  key(WXK_TAB);  // Configure
+  key(WXK_TAB);  // the toggle (no Update here)
+  key(WXK_RETURN);
+  EXPECT_EQ(panel->kind(), manager::PanelKind::Inactive);
+  EXPECT_TRUE(Panel("Aurora")->IsCurrent());
+}
+
 TEST_F(WindowTest, PageButtonsStayChosenAsAGroup) {
   WriteEntries(SeveralScreensavers(), "Aurora");
   OpenWindow();
