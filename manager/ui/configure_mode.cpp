@@ -6,6 +6,7 @@
 #include <wx/thread.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <memory>
@@ -33,6 +34,12 @@ bool DisplayExists() {
     if (value && *value) return true;
   }
   return false;
+}
+
+// Tests ask for boxes as lines on standard error, as without a display.
+bool DialogsSwitchedOff() {
+  const char* value = std::getenv("SCREENSAVER_NO_DIALOGS");
+  return value && *value;
 }
 
 long StyleOf(unsigned flags) {
@@ -72,7 +79,14 @@ int ShowOnInterfaceThread(const std::string& text, const std::string& caption, u
 // the one a box without a display gives.
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
   const int no_display = (flags & 0xFu) == sys::MB_YESNO ? sys::IDNO : sys::IDOK;
-  if (!toolkit_running.load()) return no_display;
+  if (!toolkit_running.load() || DialogsSwitchedOff()) {
+    std::string line = caption + ": " + text;
+    for (char& c : line) {
+      if (c == '\n') c = ' ';
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return no_display;
+  }
   if (wxThread::IsMain()) return ShowOnInterfaceThread(text, caption, flags);
   auto answer = std::make_shared<std::promise<int>>();
   std::future<int> result = answer->get_future();

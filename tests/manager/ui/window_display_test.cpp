@@ -25,6 +25,7 @@
 #include "manager/ui/rotation_options_panel.h"
 #include "manager/ui/screensaver_panel.h"
 #include "manager/ui/scroll_page.h"
+#include "platform/system/system.h"
 #include "window_fixture.h"
 
 namespace {
@@ -395,6 +396,85 @@ TEST_F(WindowTest, Pictures) {
   about->Show();
   EXPECT_TRUE(SaveWindowPicture(about, dir + "about-box.png"));
   about->Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// The top-level X window whose title contains the text, or 0.
+Window FindWindowTitled(Display* display, const std::string& text) {
+  Atom net_name = XInternAtom(display, "_NET_WM_NAME", False);
+  Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* name = nullptr;
+    if (XGetWindowProperty(display, children[i], net_name, 0, 1024, False, utf8, &type, &format, &items, &after,
+                           &name) == 0 &&
+        name) {
+      if (std::string(reinterpret_cast<char*>(name), items).find(text) != std::string::npos) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// Asks the window to close, as its title bar's close button does.
+void SendClose(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+// Waits for a window with the title to appear; 0 after the time is up.
+Window WaitForWindow(Display* display, const std::string& text, int most_ms) {
+  for (int waited = 0; waited < most_ms; waited += 50) {
+    if (Window w = FindWindowTitled(display, text)) return w;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return 0;
+}
+
+TEST_F(WindowTest, ConfigureModeOpensTheWindowAndItsBoxesThroughTheToolkit) {
+  WriteEntries(SeveralScreensavers(), "Aurora");
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  unsetenv("SCREENSAVER_NO_DIALOGS");
+  auto run = [](std::vector<std::string> args) {
+    return platform::system::StartProcess({SAVER_MANAGER_PATH, std::move(args), "", false});
+  };
+
+  // The window opens; closing it from the title bar without edits ends the
+  // program at once.
+  platform::system::Process manager = run({"/c"});
+  Window window = WaitForWindow(display, "Your convenient tool for effective screensaver management", 30000);
+  ASSERT_NE(window, 0u) << "no manager window";
+  SendClose(display, window);
+  EXPECT_EQ(platform::system::WaitForProcess(manager), 0);
+
+  // A start-up message of Configure mode is a toolkit dialog with the
+  // manager's caption.
+  WriteConfig("<Configuration/>");
+  manager = run({});
+  Window box = WaitForWindow(display, "Halvorn Screensaver Manager", 30000);
+  EXPECT_NE(box, 0u) << "no message dialog";
+  if (box) SendClose(display, box);
+  EXPECT_EQ(platform::system::WaitForProcess(manager), 1);
+  setenv("SCREENSAVER_NO_DIALOGS", "1", 1);
+  XCloseDisplay(display);
 }
 
 }  // namespace
