@@ -6,6 +6,8 @@
 
 #include <map>
 
+#include "manager/ui/activation.h"
+
 namespace manager::ui {
 namespace {
 
@@ -43,8 +45,7 @@ CAnswerButton::CAnswerButton(wxWindow* parent, wxWindowID id, const wxString& la
     if (GetClientRect().Contains(event.GetPosition())) choose();
   });
   Bind(wxEVT_KEY_DOWN, [choose](wxKeyEvent& event) {
-    int key = event.GetKeyCode();
-    if (key == WXK_SPACE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+    if (IsActivationKey(event)) {
       choose();
     } else {
       event.Skip();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "manager/ui/activation.h"
 #include "manager/ui/interface_fonts.h"
 #include "platform/system/system.h"
 
@@ -75,8 +76,7 @@ CHoverButton::CHoverButton(wxWindow* parent, wxWindowID id, const wxString& labe
     event.Skip();
   });
   Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-    int key = event.GetKeyCode();
-    if (key == WXK_SPACE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+    if (IsActivationKey(event)) {
       Click();
     } else {
       event.Skip();

@@ -3,6 +3,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/renderer.h>
 
+#include "manager/ui/activation.h"
 #include "manager/ui/interface_fonts.h"
 
 namespace manager::ui {
@@ -28,8 +29,7 @@ CLinkLabel::CLinkLabel(wxWindow* parent, wxWindowID id, const wxString& text, bo
     if (GetClientRect().Contains(event.GetPosition())) Click();
   });
   Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-    int key = event.GetKeyCode();
-    if (key == WXK_SPACE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+    if (IsActivationKey(event)) {
       Click();
     } else {
       event.Skip();

@@ -188,20 +188,8 @@ CMyScreensaverDialog* CMainWindow::AddPanel(CScrollDialog* page, TiXmlElement& e
   PanelActions actions;
   actions.preview = [this](TiXmlElement& e) { model_.app().StartScreensaverProcess(e); };
   actions.configure = [this](TiXmlElement& e) { ConfigureScreensaver(e, model_.app().systemDirectory); };
-  actions.download = [this](TiXmlElement& e) {
-    if (hooks_.download) {
-      hooks_.download(*this, e);
-    } else {
-      NotAvailable(kNotAvailableYet);
-    }
-  };
-  actions.update = [this](TiXmlElement& e) {
-    if (hooks_.update) {
-      hooks_.update(*this, e);
-    } else {
-      NotAvailable(kNotAvailableYet);
-    }
-  };
+  actions.download = [this](TiXmlElement& e) { CallWebHook(hooks_.download, e); };
+  actions.update = [this](TiXmlElement& e) { CallWebHook(hooks_.update, e); };
   actions.after_disable = [this] { WarnIfNothingEnabled(); };
   auto* panel = new CMyScreensaverDialog(page, model_, entry, offer, actions);
   panels_[&entry] = panel;
@@ -277,20 +265,8 @@ void CMainWindow::BuildNewsPage() {
   sizer->Add(poll_heading, 0, wxEXPAND | wxALL, FromDIP(4));
   if (document.poll) {
     PollActions actions;
-    actions.submit = [this](TiXmlElement& poll, TiXmlElement& answer) {
-      if (hooks_.vote) {
-        hooks_.vote(*this, poll, answer);
-      } else {
-        NotAvailable(kNotAvailableYet);
-      }
-    };
-    actions.view_results = [this](TiXmlElement& poll) {
-      if (hooks_.poll_results) {
-        hooks_.poll_results(*this, poll);
-      } else {
-        NotAvailable(kNotAvailableYet);
-      }
-    };
+    actions.submit = [this](TiXmlElement& poll, TiXmlElement& answer) { CallWebHook(hooks_.vote, poll, answer); };
+    actions.view_results = [this](TiXmlElement& poll) { CallWebHook(hooks_.poll_results, poll); };
     vote_ = new CDialogVote(page, *document.poll, actions);
     page->ForwardWheelOf(vote_);
     sizer->Add(vote_, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(4));
@@ -302,13 +278,7 @@ void CMainWindow::BuildNewsPage() {
 
 void CMainWindow::BuildContactPage() {
   CScrollDialog* page = pages_[kContactPage];
-  contact_ = new CDialogContact(page, [this](CDialogContact& form) {
-    if (hooks_.send_contact) {
-      hooks_.send_contact(*this, form);
-    } else {
-      NotAvailable(kNotAvailableYet);
-    }
-  });
+  contact_ = new CDialogContact(page, [this](CDialogContact& form) { CallWebHook(hooks_.send_contact, form); });
   page->GetSizer()->Add(contact_, 1, wxEXPAND | wxALL, FromDIP(4));
   built_[kContactPage] = true;
   page->ContentChanged(true);

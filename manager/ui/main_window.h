@@ -108,6 +108,15 @@ class CMainWindow : public wxDialog {
   void Finish(int code);
   CMyScreensaverDialog* AddPanel(CScrollDialog* page, TiXmlElement& entry, bool offer);
   void NotAvailable(const char* text);
+  // Runs what the web layer gave for a command, or says it is missing.
+  template <typename... Args>
+  void CallWebHook(const std::function<void(CMainWindow&, Args&...)>& hook, Args&... args) {
+    if (hook) {
+      hook(*this, args...);
+    } else {
+      NotAvailable(kNotAvailableYet);
+    }
+  }
 
   ManagerModel& model_;
   WebHooks hooks_;

@@ -11,6 +11,7 @@
 
 #include "manager/core/manager_app.h"
 #include "manager/core/xml_attributes.h"
+#include "manager/ui/activation.h"
 #include "manager/ui/answer_button.h"
 #include "manager/ui/interface_fonts.h"
 #include "manager/ui/link_label.h"
@@ -25,23 +26,13 @@ constexpr int kPictureHeight = 45;
 
 wxString FromText(const std::string& text) { return wxString::FromUTF8(text); }
 
-wxBitmap LoadPicture(const std::string& path, wxSize box) {
-  wxLogNull quiet;
-  wxImage image;
-  if (!image.LoadFile(FromText(path))) return {};
-  double scale = std::min(double(box.x) / image.GetWidth(), double(box.y) / image.GetHeight());
-  image.Rescale(std::max(1, int(image.GetWidth() * scale)), std::max(1, int(image.GetHeight() * scale)),
-                wxIMAGE_QUALITY_BILINEAR);
-  return wxBitmap(image);
-}
-
 }  // namespace
 
 CDialogPieceOfNews::CDialogPieceOfNews(wxWindow* parent, const TiXmlElement& piece, const std::string& install_path)
     : wxPanel(parent), href_(Attribute(piece, "href")) {
   SetBackgroundColour(*wxWHITE);
   const std::string picture_file = AttributeIs(piece, "type", "new_ss") ? "Img/new.jpg" : "Img/default.jpg";
-  picture_ = LoadPicture(install_path + picture_file, FromDIP(wxSize(kPictureWidth, kPictureHeight)));
+  picture_ = FittedPicture(install_path + picture_file, FromDIP(wxSize(kPictureWidth, kPictureHeight)));
   // The frame keeps its room when the picture is missing.
   auto* picture = new wxStaticBitmap(this, wxID_ANY, picture_.IsOk() ? picture_ : wxBitmap(),
                                      wxDefaultPosition, FromDIP(wxSize(kPictureWidth, kPictureHeight)));

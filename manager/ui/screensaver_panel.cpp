@@ -16,6 +16,7 @@
 #include "manager/core/safe_names.h"
 #include "manager/core/screensaver_process.h"
 #include "manager/core/xml_attributes.h"
+#include "manager/ui/activation.h"
 #include "manager/ui/icons.h"
 #include "manager/ui/interface_fonts.h"
 #include "manager/ui/link_label.h"
@@ -36,17 +37,6 @@ const wxColour kHoverFrame(213, 81, 9);
 const wxColour kMarkerColour(255, 0, 0);
 
 wxString FromText(const std::string& text) { return wxString::FromUTF8(text); }
-
-// The screenshot fitted into the thumbnail, keeping its proportions.
-wxBitmap Thumbnail(const std::string& path, wxSize box) {
-  wxLogNull quiet;  // a broken picture leaves the area empty, without a box
-  wxImage image;
-  if (!image.LoadFile(wxString::FromUTF8(path))) return {};
-  double scale = std::min(double(box.x) / image.GetWidth(), double(box.y) / image.GetHeight());
-  int w = std::max(1, int(image.GetWidth() * scale)), h = std::max(1, int(image.GetHeight() * scale));
-  image.Rescale(w, h, wxIMAGE_QUALITY_BILINEAR);
-  return wxBitmap(image);
-}
 
 // Word-wrapped lines of text that fit width; the last one shortened with
 // an ellipsis when there are more than max_lines.
@@ -276,8 +266,7 @@ void CMyScreensaverDialog::OnMotion(wxMouseEvent& event) {
 }
 
 void CMyScreensaverDialog::OnKey(wxKeyEvent& event) {
-  const int key = event.GetKeyCode();
-  if (key == WXK_SPACE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+  if (IsActivationKey(event)) {
     if (focused_item_ >= 0) {
       ClickItem(static_cast<Item>(focused_item_));
     } else {
@@ -285,7 +274,7 @@ void CMyScreensaverDialog::OnKey(wxKeyEvent& event) {
     }
     return;
   }
-  if (key == WXK_TAB) {
+  if (event.GetKeyCode() == WXK_TAB) {
     // Tab walks the panel, then its links and the toggle, then leaves.
     const bool forward = !event.ShiftDown();
     int item = focused_item_;
@@ -363,7 +352,7 @@ void CMyScreensaverDialog::LoadScreenshot() {
   std::optional<std::string> path = ScreenshotPathOf(entry_, install);
   std::error_code ignored;
   if (!path || !std::filesystem::exists(*path, ignored)) path = install + "Screenshots/default.jpg";
-  shot_ = Thumbnail(*path, FromDIP(wxSize(kShotWidth, kShotHeight)));
+  shot_ = FittedPicture(*path, FromDIP(wxSize(kShotWidth, kShotHeight)));
 }
 
 void CMyScreensaverDialog::OnPaint(wxPaintEvent&) {
