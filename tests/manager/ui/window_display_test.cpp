@@ -163,6 +163,18 @@ TEST_F(WindowTest, OnlyTheTitleBarAsksAboutUnsavedChanges) {
   EXPECT_THAT(ReadConfig(), testing::HasSubstr("<Current ident=\"Corridor\""));
   CloseWindow();
 
+  // Escape is Cancel: no question, nothing saved.
+  boxes_.seen.clear();
+  OpenWindow();
+  Panel("Harbour")->Activate();
+  wxKeyEvent escape(wxEVT_CHAR_HOOK);
+  escape.m_keyCode = WXK_ESCAPE;
+  window_->ProcessWindowEvent(escape);
+  EXPECT_TRUE(window_->closed());
+  EXPECT_TRUE(boxes_.seen.empty());
+  EXPECT_THAT(ReadConfig(), testing::HasSubstr("<Current ident=\"Corridor\""));
+  CloseWindow();
+
   // Without changes the title bar closes at once.
   boxes_.seen.clear();
   OpenWindow();
