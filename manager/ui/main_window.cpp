@@ -205,11 +205,11 @@ void CMainWindow::BuildMyPage() {
   page->ForwardWheelOf(disabled_heading_);
   for (TiXmlElement* entry : model_.installed()) AddPanel(page, *entry, false);
   built_[kMyPage] = true;
-  ArrangeMyPage();
+  ArrangeMyPage(false);
   page->ContentChanged(true);
 }
 
-void CMainWindow::ArrangeMyPage() {
+void CMainWindow::ArrangeMyPage(bool panels_changed) {
   CScrollDialog* page = pages_[kMyPage];
   wxSizer* sizer = page->GetSizer();
   sizer->Clear(false);
@@ -221,7 +221,7 @@ void CMainWindow::ArrangeMyPage() {
       disabled_group = true;
     }
     CMyScreensaverDialog* panel = panels_.at(entry);
-    panel->ApplyLayout();
+    if (panels_changed) panel->ApplyLayout();
     sizer->Add(panel, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(4));
   }
   if (!disabled_group) sizer->Add(disabled_heading_, 0, wxEXPAND | wxALL, FromDIP(4));
@@ -337,7 +337,7 @@ std::vector<CMyScreensaverDialog*> CMainWindow::MyPanelsInOrder() const {
 void CMainWindow::OnModelChange(int change) {
   switch (static_cast<ManagerModel::Change>(change)) {
     case ManagerModel::Change::Lists:
-      ArrangeMyPage();
+      ArrangeMyPage(true);
       break;
     case ManagerModel::Change::Current:
       for (TiXmlElement* entry : model_.installed()) panels_.at(entry)->ApplyLayout();

@@ -99,7 +99,9 @@ class CMainWindow : public wxDialog {
 
  private:
   void BuildMyPage();
-  void ArrangeMyPage();
+  // Stacks the headings and panels in list order; panels_changed also
+  // lays each panel out again.
+  void ArrangeMyPage(bool panels_changed);
   void BuildMorePage();
   void BuildNewsPage();
   void BuildContactPage();

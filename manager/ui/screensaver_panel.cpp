@@ -70,6 +70,18 @@ wxDC& MeasuringDC() {
   return dc;
 }
 
+// The size of a link or button text; the same few texts recur in every
+// panel, in fonts that never change.
+wxSize MeasuredText(const wxString& text, const wxFont& font) {
+  static std::map<std::pair<wxString, bool>, wxSize> sizes;
+  const auto key = std::make_pair(text, font.GetUnderlined());
+  auto found = sizes.find(key);
+  if (found != sizes.end()) return found->second;
+  wxDC& dc = MeasuringDC();
+  dc.SetFont(font);
+  return sizes[key] = dc.GetTextExtent(text);
+}
+
 }  // namespace
 
 wxString DownloadCaption(const std::string& install_size) {
@@ -204,24 +216,21 @@ wxString CMyScreensaverDialog::PanelTooltip() const {
 }
 
 void CMyScreensaverDialog::PlaceItems() {
-  wxDC& dc = MeasuringDC();
   const wxSize size = GetClientSize();
   const int left = ScreenshotRect().GetRight() + FromDIP(12);
-  dc.SetFont(Fonts().link);
   const int link_y = FromDIP(kMargin) + text_height_ + FromDIP(6);
   int x = left;
   for (Item item : {kPreview, kConfigure, kUpdate, kDownload}) {
     rects_[item] = wxRect();
     if (!shown_[item]) continue;
-    wxSize text = dc.GetTextExtent(ItemLabel(item));
+    wxSize text = MeasuredText(ItemLabel(item), Fonts().link);
     rects_[item] = wxRect(x, link_y, text.x + 2, text.y + 2);
     x += text.x + FromDIP(16);
   }
   rects_[kToggle] = wxRect();
   if (shown_[kToggle]) {
-    dc.SetFont(Fonts().normal);
-    wxSize text = dc.GetTextExtent("Disable");
-    text.IncTo(dc.GetTextExtent("Enable"));
+    wxSize text = MeasuredText("Disable", Fonts().normal);
+    text.IncTo(MeasuredText("Enable", Fonts().normal));
     const int icon = FromDIP(20);
     const wxSize button(icon + text.x + FromDIP(18), std::max(icon, text.y) + FromDIP(10));
     rects_[kToggle] = wxRect(size.x - button.x - FromDIP(10), (size.y - button.y) / 2, button.x, button.y);
