@@ -112,9 +112,9 @@ int ScreensaverManagerApp::ConfigureMode() {
     std::fprintf(stderr, "saver-manager: the manager window is already open\n");
     return 0;
   }
-  sys::MessageBox("The Screensaver Manager window is not available in this version yet.", kManagerCaption,
-                  sys::MB_OK | sys::MB_ICONINFORMATION);
-  return 0;
+  if (configureWindow) return configureWindow(*this);
+  sys::MessageBox(kNoWindowText, kManagerCaption, sys::MB_OK | sys::MB_ICONSTOP);
+  return 1;
 }
 
 bool ScreensaverManagerApp::SaveConfiguration() {
