@@ -16,6 +16,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool
   imagemagick python3 sqlite3
+  # the real screen saver daemon the saver and the manager run under
+  xscreensaver
 )
 
 missing=()

@@ -10,6 +10,15 @@
 # What it does:
 #   PREFIX/lib/screensavers/              the system directory: corridor-saver
 #                                         and saver-manager
+#   PREFIX/bin/                           links to both programs, so that
+#                                         "corridor-saver -root" works in
+#                                         xscreensaver's programs: list
+#   PREFIX/share/xscreensaver/config/     descriptors for xscreensaver's
+#                                         settings dialog; also copied into
+#                                         $XSCREENSAVER_CONFIG_DIR (default
+#                                         /usr/share/xscreensaver/config, the
+#                                         only folder the dialog reads) when
+#                                         that folder exists and is writable
 #   PREFIX/share/screensaver-manager/     the manager's install folder:
 #       XML/configuration.xml             catalogue with the corridor saver,
 #                                         installed and current
@@ -65,6 +74,26 @@ for program in "$saver_bin" "$manager_bin"; do
   chmod 755 "$system_dir/.$name.new"
   mv -f "$system_dir/.$name.new" "$system_dir/$name"
 done
+
+# Links on the PATH, for screen saver daemons' program lists.
+mkdir -p "$prefix/bin"
+for program in corridor-saver saver-manager; do
+  ln -sfn "$system_dir/$program" "$prefix/bin/$program"
+done
+
+# Descriptors of the hacks for xscreensaver's settings dialog.
+xss_descriptors=$prefix/share/xscreensaver/config
+xss_config_dir=${XSCREENSAVER_CONFIG_DIR:-/usr/share/xscreensaver/config}
+mkdir -p "$xss_descriptors"
+cp "$top"/desktop/xscreensaver/*.xml "$xss_descriptors/"
+if [ "$xss_config_dir" != "$xss_descriptors" ]; then
+  if [ -d "$xss_config_dir" ] && [ -w "$xss_config_dir" ]; then
+    cp "$top"/desktop/xscreensaver/*.xml "$xss_config_dir/"
+  elif [ -d "$xss_config_dir" ]; then
+    echo "install-screensavers: for xscreensaver's settings dialog to describe the saver, run" >&2
+    echo "  sudo cp $xss_descriptors/*.xml $xss_config_dir/" >&2
+  fi
+fi
 
 mkdir -p "$install_dir"XML "$install_dir"NewScreensavers "$install_dir"Screenshots "$install_dir"Img "$install_dir"Help
 if [ -d "$content" ]; then
@@ -157,3 +186,4 @@ reg add "$saver_key" --value Version --type sz --data "$version"
 
 echo "Installed into $system_dir; manager folder $install_dir"
 echo "Run the screensaver with: $system_dir/saver-manager /s"
+echo "Under xscreensaver: add \"$system_dir/corridor-saver -root\" to programs: in ~/.xscreensaver"

@@ -10,6 +10,9 @@ trap 'rm -rf "$tmp"' EXIT
 export SCREENSAVER_REGISTRY=$tmp/registry.sqlite
 export SCREENSAVER_NO_DIALOGS=1
 unset SCREENSAVER_SYSTEM_DIR
+# xscreensaver's own folder stands in a temporary one here.
+export XSCREENSAVER_CONFIG_DIR=$tmp/xscreensaver-config
+mkdir -p "$XSCREENSAVER_CONFIG_DIR"
 reg=$build/platform/registry/saver-reg
 key='HKLM\SOFTWARE\Halvorn Software\Screensaver Manager'
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -20,6 +23,19 @@ bash "$top/scripts/install-screensavers.sh" "$build" "$tmp/prefix" >"$tmp/instal
 sys=$tmp/prefix/lib/screensavers
 inst=$tmp/prefix/share/screensaver-manager/
 for f in "$sys/corridor-saver" "$sys/saver-manager"; do [ -x "$f" ] || fail "$f not installed"; done
+for program in corridor-saver saver-manager; do
+  [ "$(readlink -f "$tmp/prefix/bin/$program")" = "$(readlink -f "$sys/$program")" ] ||
+    fail "no link to $program in PREFIX/bin"
+done
+# xscreensaver's settings dialog finds a hack's descriptor by the program's
+# name and passes the switch written there.
+for dir in "$tmp/prefix/share/xscreensaver/config" "$XSCREENSAVER_CONFIG_DIR"; do
+  descriptor=$dir/corridor-saver.xml
+  [ -f "$descriptor" ] || fail "$descriptor missing"
+  grep -q '<screensaver name="corridor-saver"' "$descriptor" || fail "$descriptor names another hack"
+  grep -q '<command arg="--root"/>' "$descriptor" || fail "$descriptor lacks --root"
+  if command -v xmllint >/dev/null; then xmllint --noout "$descriptor" || fail "$descriptor is not XML"; fi
+done
 for d in XML NewScreensavers Screenshots Img Help; do [ -d "$inst$d" ] || fail "folder $d missing"; done
 grep -q 'filename="corridor-saver"' "${inst}XML/configuration.xml" || fail "catalogue lacks the corridor saver"
 shot=$(sed -n 's/.*screenshot_filename="\([^"]*\)".*/\1/p' "${inst}XML/configuration.xml")

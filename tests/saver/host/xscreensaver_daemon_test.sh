@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# corridor-saver under the real xscreensaver daemon, set up as a user would:
+# "corridor-saver -root" in the programs of ~/.xscreensaver. The daemon
+# starts it with "--root" and XSCREENSAVER_WINDOW on `-activate`; the saver
+# must draw the corridor into the daemon's window and end on `-deactivate`.
+# Runs under Xvfb (the daemon must be able to open the display).
+set -u
+saver=$1
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../support/xscreensaver.sh
+. "$here/../../support/xscreensaver.sh"
+xss_require
+
+tmp=$(mktemp -d)
+cleanup() { xss_stop_daemon; rm -rf "$tmp"; }
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- daemon log:" >&2
+  cat "$XSS_LOG" >&2
+  exit 1
+}
+
+xss_setup "$tmp"
+cp "$saver" "$XSS_PATH/corridor-saver"
+chmod 755 "$XSS_PATH/corridor-saver"
+XSS_ENV="SCREENSAVER_REGISTRY=$XSS_HOME/registry.sqlite SDL_AUDIODRIVER=dummy
+  CORRIDOR_SAVER_TRACE=1 LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=${GALLIUM_DRIVER:-llvmpipe}"
+xss_write_settings "corridor-saver -root"
+
+# What the corridor looks like at this size, to compare the screen with.
+read -r width height < <(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
+"$saver" --capture "$tmp/reference" --size "${width}x${height}" --skip-ms 3000 --seed 1 \
+  >/dev/null 2>&1 || fail "reference capture failed"
+
+xss_start_daemon || fail "the daemon did not start"
+xss_command -activate >/dev/null || fail "xscreensaver-command -activate failed"
+xss_wait_hack corridor-saver 20 || fail "the daemon started no corridor-saver"
+echo "daemon: $XSS_HACK_LINE"
+case $XSS_HACK_LINE in
+  *"corridor-saver --root"*) ;;
+  *) fail "expected the daemon to pass --root: $XSS_HACK_LINE" ;;
+esac
+
+# The saver runs, in the daemon's window, and has finished its start-up.
+for _ in $(seq 1 200); do
+  grep -q "^corridor-saver: set timer$" "$XSS_LOG" && break
+  kill -0 "$XSS_HACK_PID" 2>/dev/null || fail "the saver ended: $(grep corridor-saver "$XSS_LOG")"
+  sleep 0.1
+done
+grep -q "^corridor-saver: set timer$" "$XSS_LOG" || fail "the saver did not finish its start-up"
+[ "$(xss_process_env "$XSS_HACK_PID" XSCREENSAVER_WINDOW)" = "$XSS_HACK_WINDOW" ] ||
+  fail "the saver was not given the daemon's window $XSS_HACK_WINDOW"
+
+# The screen shows the corridor, about as the saver's own capture does.
+sleep 3
+shot=${TEST_OUTPUT_DIR:-$tmp}/xscreensaver-daemon-screen.png
+xss_screen_shows_corridor "$shot" "$tmp/reference/frame-0000.png" ||
+  fail "the screen does not show the corridor (see $shot)"
+
+# -deactivate ends the saver, through its whole shutdown.
+xss_command -deactivate >/dev/null || fail "xscreensaver-command -deactivate failed"
+xss_wait_gone "$XSS_HACK_PID" 15 || fail "the saver still runs after -deactivate"
+grep -q "^corridor-saver: shutdown done$" "$XSS_LOG" || fail "the saver did not shut down cleanly"
+if grep -q "unknown option" "$XSS_LOG"; then fail "the saver refused an option"; fi
+echo "ok"

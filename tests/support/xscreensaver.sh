@@ -1,0 +1,167 @@
+# Shell helpers for tests that run the real xscreensaver daemon (sourced).
+#
+# xscreensaver starts no hack while it runs as root, so as root the daemon
+# runs as the unprivileged user "nobody" with a temporary HOME; otherwise it
+# runs as the caller. Everything it starts must be readable by that user:
+# the test copies its programs into the world-readable folder that
+# xss_setup makes.
+#
+#   xss_require                 exits 77 (skipped) with a message when the
+#                               daemon or a tool is missing
+#   xss_setup DIR               DIR becomes the test's folder; XSS_HOME is
+#                               the daemon user's HOME inside it
+#   xss_write_settings PROGRAM-LINE...
+#                               a ~/.xscreensaver running the first of the
+#                               given programs: lines in "one screensaver"
+#                               mode, without locking or fading
+#   xss_as_user CMD...          runs CMD as the daemon user, with HOME,
+#                               DISPLAY and XSS_PATH in front of PATH
+#   xss_start_daemon            starts the daemon (log: $XSS_LOG) and waits
+#                               until it answers
+#   xss_command ARGS...         xscreensaver-command ARGS as the daemon user
+#   xss_wait_hack NAME SECONDS  waits until the daemon's log says it started
+#                               NAME; sets XSS_HACK_PID, XSS_HACK_WINDOW and
+#                               XSS_HACK_LINE
+#   xss_wait_gone PID SECONDS   waits until process PID has ended
+#   xss_screen_shows_corridor FILE REFERENCE
+#                               screenshot into FILE, loosely compared with
+#                               the saver's capture REFERENCE
+#   xss_stop_daemon             ends the daemon this shell started
+#
+# Variables passed on to the daemon (and so to its hacks) are those named in
+# XSS_ENV (a list of NAME=VALUE words).
+
+xss_require() {
+  local missing=()
+  for tool in xscreensaver xscreensaver-command import compare convert; do
+    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+  done
+  if [ "$(id -u)" -eq 0 ] && ! command -v runuser >/dev/null 2>&1; then missing+=(runuser); fi
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "SKIP: ${missing[*]} not installed (scripts/install-deps.sh installs them)"
+    exit 77
+  fi
+}
+
+xss_setup() {
+  XSS_DIR=$1
+  chmod 755 "$XSS_DIR"
+  XSS_HOME=$XSS_DIR/home
+  XSS_PATH=$XSS_DIR/bin
+  XSS_LOG=$XSS_DIR/daemon.log
+  mkdir -p "$XSS_HOME" "$XSS_PATH"
+  chmod 755 "$XSS_PATH"
+  if [ "$(id -u)" -eq 0 ]; then
+    XSS_USER=nobody
+    chown -R "$XSS_USER" "$XSS_HOME"
+  else
+    XSS_USER=
+  fi
+  XSS_DAEMON_PID=
+  XSS_ENV=${XSS_ENV:-}
+}
+
+xss_write_settings() {
+  {
+    echo "mode: one"
+    echo "selected: 0"
+    echo "timeout: 1:00:00"
+    echo "cycle: 0:10:00"
+    echo "lock: False"
+    echo "splash: False"
+    echo "fade: False"
+    echo "unfade: False"
+    echo "dpmsEnabled: False"
+    echo "programs: \\"
+    for line in "$@"; do printf '  %s \\n\\\n' "$line"; done
+    echo ""
+  } >"$XSS_HOME/.xscreensaver"
+  [ -z "$XSS_USER" ] || chown "$XSS_USER" "$XSS_HOME/.xscreensaver"
+}
+
+xss_as_user() {
+  # shellcheck disable=SC2086  # XSS_ENV is a list of words
+  local run=(env HOME="$XSS_HOME" DISPLAY="$DISPLAY" PATH="$XSS_PATH:$PATH" $XSS_ENV "$@")
+  if [ -n "$XSS_USER" ]; then
+    (cd "$XSS_DIR" && runuser -u "$XSS_USER" -- "${run[@]}")
+  else
+    (cd "$XSS_DIR" && "${run[@]}")
+  fi
+}
+
+xss_command() { xss_as_user xscreensaver-command "$@"; }
+
+xss_start_daemon() {
+  xss_as_user xscreensaver --no-splash --verbose >"$XSS_LOG" 2>&1 &
+  XSS_DAEMON_PID=$!
+  for _ in $(seq 1 200); do
+    xss_command -version >/dev/null 2>&1 && return 0
+    kill -0 "$XSS_DAEMON_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "xscreensaver did not start:" >&2
+  cat "$XSS_LOG" >&2
+  return 1
+}
+
+xss_wait_hack() {  # name seconds
+  local line
+  for _ in $(seq 1 $(($2 * 10))); do
+    line=$(grep -E "forked \"[^\"]*$1[^\"]*\" in pid [0-9]+ on window 0x[0-9a-f]+" "$XSS_LOG" | tail -n1)
+    if [ -n "$line" ]; then
+      XSS_HACK_LINE=$line
+      XSS_HACK_PID=$(printf '%s\n' "$line" | sed -E 's/.* in pid ([0-9]+) on window.*/\1/')
+      XSS_HACK_WINDOW=$(printf '%s\n' "$line" | sed -E 's/.* on window (0x[0-9a-f]+).*/\1/')
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+xss_wait_gone() {  # pid seconds
+  for _ in $(seq 1 $(($2 * 10))); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+xss_stop_daemon() {
+  [ -n "$XSS_DAEMON_PID" ] || return 0
+  xss_command -exit >/dev/null 2>&1
+  xss_wait_gone "$XSS_DAEMON_PID" 5 || kill "$XSS_DAEMON_PID" 2>/dev/null
+  wait "$XSS_DAEMON_PID" 2>/dev/null
+  XSS_DAEMON_PID=
+}
+
+# The environment variable NAME of process PID (empty when unset).
+xss_process_env() {  # pid name
+  tr '\0' '\n' <"/proc/$1/environ" 2>/dev/null | sed -n "s/^$2=//p" | head -n1
+}
+
+# How far apart two pictures are in their coarse colours: the root-mean-
+# square difference of both shrunk to 8x6 colour pixels, 0 (alike) .. 1.
+# Shrinking that far leaves the layout of light and colour (the dark far
+# end, the lit walls) and drops detail that differs from run to run (the
+# glyphs, the walk's exact place). The corridor against its own capture at
+# about the same scene time: some 0.02; against a black screen 0.06;
+# against other worlds or noise 0.3 and more.
+xss_picture_distance() {  # a b
+  local small_a=$XSS_DIR/.distance-a.png small_b=$XSS_DIR/.distance-b.png
+  convert "$1" -resize '8x6!' -type TrueColor "$small_a" &&
+    convert "$2" -resize '8x6!' -type TrueColor "$small_b" &&
+    compare -metric RMSE "$small_a" "$small_b" null: 2>&1 | sed -E 's/.*\(([0-9.e+-]+)\).*/\1/'
+}
+
+# Whether the screen shows the corridor: a picture with detail (not one
+# flat colour) whose coarse colours are close to the saver's own capture
+# REFERENCE. Saves the screenshot as FILE; says what it measured.
+xss_screen_shows_corridor() {  # file reference
+  import -window root "$1" || { echo "no screenshot"; return 1; }
+  local detail distance
+  detail=$(convert "$1" -colorspace Gray -format '%[fx:standard_deviation]' info:)
+  distance=$(xss_picture_distance "$1" "$2")
+  echo "screen: detail $detail, distance to the capture $distance"
+  awk -v d="$detail" -v l="$distance" 'BEGIN { exit !(d > 0.03 && l < 0.04) }'
+}
