@@ -59,6 +59,16 @@ xss_setup() {
   fi
   XSS_DAEMON_PID=
   XSS_ENV=${XSS_ENV:-}
+  # A sanitizer build reads its leak suppressions as the daemon user too;
+  # the checkout may be in a home folder that user cannot read.
+  local suppressions
+  suppressions=$(printf '%s\n' "${LSAN_OPTIONS:-}" | tr ':' '\n' | sed -n 's/^suppressions=//p')
+  if [ -n "$suppressions" ] && [ -r "$suppressions" ]; then
+    cp "$suppressions" "$XSS_DIR/lsan.supp"
+    chmod 644 "$XSS_DIR/lsan.supp"
+    LSAN_OPTIONS=$(printf '%s' "$LSAN_OPTIONS" | sed "s|suppressions=[^:]*|suppressions=$XSS_DIR/lsan.supp|")
+    export LSAN_OPTIONS
+  fi
 }
 
 xss_write_settings() {
