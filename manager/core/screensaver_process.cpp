@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "manager/core/desktop_screensaver.h"
 #include "manager/core/registry_path.h"
 #include "manager/core/safe_names.h"
 #include "manager/core/xml_attributes.h"
@@ -25,13 +26,15 @@ void ShowCannotCreate() { sys::MessageBox("Cannot create process", "Alert", sys:
 
 // Starts the program; an entry whose filename is not a plain name is never
 // started (safe_names says why on standard error).
-sys::Process Start(const TiXmlElement& entry, const std::string& system_dir, bool screensaver_run) {
+// run_switches null: the program's settings, without arguments.
+sys::Process Start(const TiXmlElement& entry, const std::string& system_dir,
+                   const std::vector<std::string>* run_switches) {
   std::optional<std::string> program = ProgramPathOf(entry, system_dir);
   if (!program) return {};
   sys::StartOptions options;
   options.program = *program;
-  if (screensaver_run) {
-    options.arguments = {"-s"};
+  if (run_switches) {
+    options.arguments = *run_switches;
     options.working_directory = system_dir;
   }
   return sys::StartProcess(options);
@@ -92,12 +95,13 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-int StartScreensaverProcess(const TiXmlElement& entry, const std::string& system_dir, WaitStyle style) {
+int StartScreensaverProcess(const TiXmlElement& entry, const std::string& system_dir, WaitStyle style,
+                            const std::vector<std::string>& run_switches) {
   if (style == WaitStyle::InWorker) {
     // The worker gets its own copy of the entry: the tree may change or go
     // away while the screensaver runs.
-    std::thread([copy = TiXmlElement(entry), system_dir] {
-      sys::Process process = Start(copy, system_dir, true);
+    std::thread([copy = TiXmlElement(entry), system_dir, run_switches] {
+      sys::Process process = Start(copy, system_dir, &run_switches);
       if (!process.valid()) {
         ShowCannotCreate();
         return;
@@ -107,7 +111,7 @@ int StartScreensaverProcess(const TiXmlElement& entry, const std::string& system
     return 0;
   }
   SignalForwarding forwarding;
-  sys::Process process = Start(entry, system_dir, true);
+  sys::Process process = Start(entry, system_dir, &run_switches);
   if (!process.valid()) {
     ShowCannotCreate();
     return -1;
@@ -120,7 +124,7 @@ int StartScreensaverProcess(const TiXmlElement& entry, const std::string& system
 }
 
 int ConfigureScreensaver(const TiXmlElement& entry, const std::string& system_dir) {
-  sys::Process process = Start(entry, system_dir, false);
+  sys::Process process = Start(entry, system_dir, nullptr);
   if (!process.valid()) {
     ShowCannotCreate();
     return -1;
@@ -131,12 +135,19 @@ int ConfigureScreensaver(const TiXmlElement& entry, const std::string& system_di
 }
 
 bool IsManagerSystemScreensaver(const std::string& manager_path) {
-  return Upper(ReadRegistryString(kSystemScreensaverValue)) == Upper(manager_path);
+  return Upper(ReadRegistryString(kSystemScreensaverValue)) == Upper(manager_path) &&
+         (!IsXScreensaverInstalled() || DoesXScreensaverRunManager(manager_path));
 }
 
-bool SetManagerAsSystemScreensaver(const std::string& manager_path) {
+bool SetManagerAsSystemScreensaver(const std::string& manager_path, std::string* message) {
   WriteRegistryString(kSystemScreensaverValue, manager_path);
-  return IsManagerSystemScreensaver(manager_path);
+  if (Upper(ReadRegistryString(kSystemScreensaverValue)) != Upper(manager_path)) {
+    if (message) *message = "The system screensaver setting could not be written.";
+    return false;
+  }
+  DesktopAnswer desktop = MakeDesktopRunManager(manager_path);
+  if (message) *message = desktop.message;
+  return desktop.done;
 }
 
 bool IsUpdateAvailable(const TiXmlElement& entry) {

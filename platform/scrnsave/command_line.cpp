@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/system/system.h"
+
 namespace platform::scrnsave {
 namespace {
 
@@ -14,18 +16,7 @@ std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
-// A window number in decimal or 0x-hexadecimal (a leading 0 is not octal);
-// 0 when the text is not wholly such a number.
-std::uint64_t ParseWindowId(std::string_view text) {
-  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] | 0x20) == 'x';
-  std::string digits(hex ? text.substr(2) : text);
-  if (digits.empty() || !std::isxdigit(static_cast<unsigned char>(digits[0]))) return 0;
-  errno = 0;
-  char* end = nullptr;
-  unsigned long long value = std::strtoull(digits.c_str(), &end, hex ? 16 : 10);
-  if (errno != 0 || *end != '\0') return 0;
-  return value;
-}
+std::uint64_t ParseWindowId(std::string_view text) { return platform::system::ParseWindowNumber(text); }
 
 bool ParseInt(std::string_view text, int min, int max, int* out) {
   std::string copy(text);
