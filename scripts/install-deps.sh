@@ -18,6 +18,8 @@ packages=(
   imagemagick python3 sqlite3
   # the real screen saver daemon the saver and the manager run under
   xscreensaver
+  # checks of the desktop files and the Debian package
+  desktop-file-utils libxml2-utils lintian dpkg-dev fakeroot
 )
 
 missing=()
