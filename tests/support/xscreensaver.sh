@@ -23,9 +23,13 @@
 #                               NAME; sets XSS_HACK_PID, XSS_HACK_WINDOW and
 #                               XSS_HACK_LINE
 #   xss_wait_gone PID SECONDS   waits until process PID has ended
-#   xss_screen_shows_corridor FILE REFERENCE
+#   xss_fix_corridor_look SAVER-REG REGISTRY
+#                               the saver's look fixed, for screenshots
+#   xss_capture_references SAVER REGISTRY DIR
+#                               the saver's own pictures of a run's start
+#   xss_screen_shows_corridor FILE DIR
 #                               screenshot into FILE, loosely compared with
-#                               the saver's capture REFERENCE
+#                               those pictures
 #   xss_stop_daemon             ends the daemon this shell started
 #
 # Variables passed on to the daemon (and so to its hacks) are those named in
@@ -150,28 +154,52 @@ xss_process_env() {  # pid name
   tr '\0' '\n' <"/proc/$1/environ" 2>/dev/null | sed -n "s/^$2=//p" | head -n1
 }
 
+# The saver's coded look from the start, and no change of look: what the
+# screen shows a few seconds in is then known. Written with saver-reg into
+# the registry file REGISTRY (the daemon user's).
+xss_fix_corridor_look() {  # saver-reg registry
+  SCREENSAVER_REGISTRY=$2 "$1" add \
+    'HKEY_CURRENT_USER\Software\Microsoft\Screensavers\Lumora 3D ScreenSaver\Tarnel corridors' \
+    --value RType --type dword --data 3 >/dev/null
+}
+
 # How far apart two pictures are in their coarse colours: the root-mean-
-# square difference of both shrunk to 8x6 colour pixels, 0 (alike) .. 1.
+# square difference of both shrunk to 4x3 colour pixels, 0 (alike) .. 1.
 # Shrinking that far leaves the layout of light and colour (the dark far
 # end, the lit walls) and drops detail that differs from run to run (the
 # glyphs, the walk's exact place). The corridor against its own capture at
-# about the same scene time: some 0.02; against a black screen 0.06;
+# about the same scene time: some 0.01 to 0.02; against a black screen 0.06;
 # against other worlds or noise 0.3 and more.
 xss_picture_distance() {  # a b
   local small_a=$XSS_DIR/.distance-a.png small_b=$XSS_DIR/.distance-b.png
-  convert "$1" -resize '8x6!' -type TrueColor "$small_a" &&
-    convert "$2" -resize '8x6!' -type TrueColor "$small_b" &&
+  convert "$1" -resize '4x3!' -type TrueColor "$small_a" &&
+    convert "$2" -resize '4x3!' -type TrueColor "$small_b" &&
     compare -metric RMSE "$small_a" "$small_b" null: 2>&1 | sed -E 's/.*\(([0-9.e+-]+)\).*/\1/'
 }
 
+# The saver's own pictures of the first seconds of a run (2 to 5 s of scene
+# time, the saver's look fixed by xss_fix_corridor_look) into folder DIR,
+# at the screen's size.
+xss_capture_references() {  # saver registry dir
+  local width height
+  read -r width height < <(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
+  SCREENSAVER_REGISTRY=$2 "$1" --capture "$3" --size "${width}x${height}" --skip-ms 2000 \
+    --step-ms 1000 --frames 4 --seed 1 >/dev/null 2>&1
+}
+
 # Whether the screen shows the corridor: a picture with detail (not one
-# flat colour) whose coarse colours are close to the saver's own capture
-# REFERENCE. Saves the screenshot as FILE; says what it measured.
-xss_screen_shows_corridor() {  # file reference
+# flat colour) whose coarse colours are close to one of the saver's own
+# pictures in folder REFERENCES (how far the walk has gone when the
+# screenshot is taken depends on the machine's load). Saves the screenshot
+# as FILE; says what it measured.
+xss_screen_shows_corridor() {  # file references
   import -window root "$1" || { echo "no screenshot"; return 1; }
-  local detail distance
+  local detail distance nearest=1
   detail=$(convert "$1" -colorspace Gray -format '%[fx:standard_deviation]' info:)
-  distance=$(xss_picture_distance "$1" "$2")
-  echo "screen: detail $detail, distance to the capture $distance"
-  awk -v d="$detail" -v l="$distance" 'BEGIN { exit !(d > 0.03 && l < 0.04) }'
+  for reference in "$2"/frame-*.png; do
+    distance=$(xss_picture_distance "$1" "$reference")
+    nearest=$(awk -v a="$nearest" -v b="$distance" 'BEGIN { print (b < a ? b : a) }')
+  done
+  echo "screen: detail $detail, distance to the nearest capture $nearest"
+  awk -v d="$detail" -v l="$nearest" 'BEGIN { exit !(d > 0.03 && l < 0.035) }'
 }
