@@ -6,6 +6,8 @@
 # the test copies its programs into the world-readable folder that
 # xss_setup makes.
 #
+#   xss_begin                   xss_require, then xss_setup on a new $tmp
+#                               removed at exit; fail MESSAGE shows the log
 #   xss_require                 exits 77 (skipped) with a message when the
 #                               daemon or a tool is missing
 #   xss_setup DIR               DIR becomes the test's folder; XSS_HOME is
@@ -23,6 +25,8 @@
 #                               NAME; sets XSS_HACK_PID, XSS_HACK_WINDOW and
 #                               XSS_HACK_LINE
 #   xss_wait_gone PID SECONDS   waits until process PID has ended
+#   xss_expect_corridor_on_screen NAME, xss_deactivate_ends_saver PID
+#                               the checks both daemon tests make
 #   xss_fix_corridor_look SAVER-REG REGISTRY
 #                               the saver's look fixed, for screenshots
 #   xss_capture_references SAVER REGISTRY DIR
@@ -45,6 +49,23 @@ xss_require() {
     echo "SKIP: ${missing[*]} not installed (scripts/install-deps.sh installs them)"
     exit 77
   fi
+}
+
+# The usual start of a test: skipped without the daemon, then a fresh test
+# folder (see xss_setup) in $tmp, removed at the end together with the
+# daemon; fail MESSAGE ends the test and shows the daemon's log.
+xss_begin() {
+  xss_require
+  tmp=$(mktemp -d)
+  trap 'xss_stop_daemon; rm -rf "$tmp"' EXIT
+  xss_setup "$tmp"
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- daemon log:" >&2
+  cat "$XSS_LOG" >&2
+  exit 1
 }
 
 xss_setup() {
@@ -202,4 +223,23 @@ xss_screen_shows_corridor() {  # file references
   done
   echo "screen: detail $detail, distance to the nearest capture $nearest"
   awk -v d="$detail" -v l="$nearest" 'BEGIN { exit !(d > 0.03 && l < 0.035) }'
+}
+
+# After the saver has run a few seconds: the screen must show the corridor
+# like the pictures in $tmp/reference (xss_capture_references); the
+# screenshot is kept as $TEST_OUTPUT_DIR/NAME for looking at.
+xss_expect_corridor_on_screen() {  # name
+  sleep 3
+  local shot=${TEST_OUTPUT_DIR:-$tmp}/$1
+  xss_screen_shows_corridor "$shot" "$tmp/reference" || fail "the screen does not show the corridor (see $shot)"
+}
+
+# `xscreensaver-command -deactivate` must end the saver PID, through its
+# shutdown. (The daemon destroys its window at once; rarely, Mesa's
+# software renderer then stalls releasing the GL objects, and the saver's
+# own time limit for a shutdown ends it.)
+xss_deactivate_ends_saver() {  # pid
+  xss_command -deactivate >/dev/null || fail "xscreensaver-command -deactivate failed"
+  xss_wait_gone "$1" 15 || fail "the saver still runs after -deactivate"
+  grep -q "^corridor-saver: close music$" "$XSS_LOG" || fail "the saver did not shut down"
 }

@@ -14,19 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../../.." && pwd)
 # shellcheck source=../../support/xscreensaver.sh
 . "$top/tests/support/xscreensaver.sh"
-xss_require
-
-tmp=$(mktemp -d)
-cleanup() { xss_stop_daemon; rm -rf "$tmp"; }
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- daemon log:" >&2
-  cat "$XSS_LOG" >&2
-  exit 1
-}
-
-xss_setup "$tmp"
+xss_begin
 prefix=$tmp/prefix
 registry=$XSS_HOME/registry.sqlite
 XSCREENSAVER_CONFIG_DIR=$tmp/xscreensaver-config SCREENSAVER_REGISTRY=$registry \
@@ -105,17 +93,8 @@ case $saver_args in
   *) fail "the saver was not started on the daemon's window $XSS_HACK_WINDOW: $saver_args" ;;
 esac
 
-sleep 3
-shot=${TEST_OUTPUT_DIR:-$tmp}/xscreensaver-manager-screen.png
-xss_screen_shows_corridor "$shot" "$tmp/reference" ||
-  fail "the screen does not show the corridor (see $shot)"
-
-xss_command -deactivate >/dev/null || fail "xscreensaver-command -deactivate failed"
-xss_wait_gone "$saver_pid" 15 || fail "the saver still runs after -deactivate"
+xss_expect_corridor_on_screen xscreensaver-manager-screen.png
+xss_deactivate_ends_saver "$saver_pid"
 xss_wait_gone "$manager_pid" 15 || fail "the manager still runs after -deactivate"
-# It ended through its shutdown. (The daemon destroys its window at once;
-# rarely, Mesa's software renderer then stalls releasing the GL objects,
-# and the saver's own time limit for a shutdown ends it.)
-grep -q "^corridor-saver: close music$" "$XSS_LOG" || fail "the saver did not shut down"
 grep -q '<ByRuns n="5" already="1" />' "$config" || fail "the run was not recorded: $(grep ByRuns "$config")"
 echo "ok"

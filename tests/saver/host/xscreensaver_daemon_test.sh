@@ -11,19 +11,7 @@ saver_reg=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../support/xscreensaver.sh
 . "$here/../../support/xscreensaver.sh"
-xss_require
-
-tmp=$(mktemp -d)
-cleanup() { xss_stop_daemon; rm -rf "$tmp"; }
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- daemon log:" >&2
-  cat "$XSS_LOG" >&2
-  exit 1
-}
-
-xss_setup "$tmp"
+xss_begin
 cp "$saver" "$XSS_PATH/corridor-saver"
 chmod 755 "$XSS_PATH/corridor-saver"
 XSS_ENV="SCREENSAVER_REGISTRY=$XSS_HOME/registry.sqlite SDL_AUDIODRIVER=dummy
@@ -54,18 +42,8 @@ grep -q "^corridor-saver: set timer$" "$XSS_LOG" || fail "the saver did not fini
 [ "$(xss_process_env "$XSS_HACK_PID" XSCREENSAVER_WINDOW)" = "$XSS_HACK_WINDOW" ] ||
   fail "the saver was not given the daemon's window $XSS_HACK_WINDOW"
 
-# The screen shows the corridor, about as the saver's own capture does.
-sleep 3
-shot=${TEST_OUTPUT_DIR:-$tmp}/xscreensaver-daemon-screen.png
-xss_screen_shows_corridor "$shot" "$tmp/reference" ||
-  fail "the screen does not show the corridor (see $shot)"
-
-# -deactivate ends the saver, through its whole shutdown.
-xss_command -deactivate >/dev/null || fail "xscreensaver-command -deactivate failed"
-xss_wait_gone "$XSS_HACK_PID" 15 || fail "the saver still runs after -deactivate"
-# It ended through its shutdown. (The daemon destroys its window at once;
-# rarely, Mesa's software renderer then stalls releasing the GL objects,
-# and the saver's own time limit for a shutdown ends it.)
-grep -q "^corridor-saver: close music$" "$XSS_LOG" || fail "the saver did not shut down"
+# The screen shows the corridor; -deactivate ends the saver.
+xss_expect_corridor_on_screen xscreensaver-daemon-screen.png
+xss_deactivate_ends_saver "$XSS_HACK_PID"
 if grep -q "unknown option" "$XSS_LOG"; then fail "the saver refused an option"; fi
 echo "ok"
