@@ -198,14 +198,14 @@ xss_picture_distance() {  # a b
     compare -metric RMSE "$small_a" "$small_b" null: 2>&1 | sed -E 's/.*\(([0-9.e+-]+)\).*/\1/'
 }
 
-# The saver's own pictures of the first seconds of a run (2 to 5 s of scene
-# time, the saver's look fixed by xss_fix_corridor_look) into folder DIR,
+# The saver's own pictures of the first seconds of a run (2 to 9.5 s of
+# scene time, the saver's look fixed by xss_fix_corridor_look) into folder DIR,
 # at the screen's size.
 xss_capture_references() {  # saver registry dir
   local width height
   read -r width height < <(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
   SCREENSAVER_REGISTRY=$2 "$1" --capture "$3" --size "${width}x${height}" --skip-ms 2000 \
-    --step-ms 1000 --frames 4 --seed 1 >/dev/null 2>&1
+    --step-ms 1500 --frames 6 --seed 1 >/dev/null 2>&1
 }
 
 # Whether the screen shows the corridor: a picture with detail (not one
@@ -229,8 +229,17 @@ xss_screen_shows_corridor() {  # file references
 # like the pictures in $tmp/reference (xss_capture_references); the
 # screenshot is kept as $TEST_OUTPUT_DIR/NAME for looking at.
 xss_expect_corridor_on_screen() {  # name
-  sleep 3
   local shot=${TEST_OUTPUT_DIR:-$tmp}/$1
+  # A loaded machine can take seconds over the first frames in software:
+  # wait until the screen shows anything at all.
+  sleep 2
+  for _ in $(seq 1 30); do
+    import -window root "$shot" 2>/dev/null &&
+      awk -v d="$(convert "$shot" -colorspace Gray -format '%[fx:standard_deviation]' info:)" \
+        'BEGIN { exit !(d > 0.03) }' && break
+    sleep 1
+  done
+  sleep 1
   xss_screen_shows_corridor "$shot" "$tmp/reference" || fail "the screen does not show the corridor (see $shot)"
 }
 
