@@ -55,9 +55,9 @@ endforeach()
 string(TIMESTAMP _changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
 foreach(package lumora-screensavers lumora-maker-server)
   file(WRITE ${_generated}/doc/${package}.changelog
-    "${package} (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
+    "${package} (${PROJECT_VERSION}-1) unstable; urgency=medium\n\n"
     "  * Built from the project's sources.\n\n"
-    " -- Lumora screensavers developers <screensavers@localhost>  ${_changelog_date}\n")
+    " -- Lumora screensavers developers <developers@lumora-screensavers.example>  ${_changelog_date}\n")
   _gzip(${_generated}/doc/${package}.changelog ${_generated}/doc/${package}.changelog.Debian.gz)
 endforeach()
 add_custom_target(packaging_files ALL DEPENDS ${_compressed})
@@ -83,8 +83,9 @@ endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumora-screensavers)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_PACKAGE_VENDOR "Lumora screensavers developers")
-set(CPACK_PACKAGE_CONTACT "Lumora screensavers developers <screensavers@localhost>")
+set(CPACK_PACKAGE_CONTACT "Lumora screensavers developers <developers@lumora-screensavers.example>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_COMPONENTS_ALL ${_components})

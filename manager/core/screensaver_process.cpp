@@ -142,7 +142,10 @@ bool IsManagerSystemScreensaver(const std::string& manager_path) {
 bool SetManagerAsSystemScreensaver(const std::string& manager_path, std::string* message) {
   WriteRegistryString(kSystemScreensaverValue, manager_path);
   if (Upper(ReadRegistryString(kSystemScreensaverValue)) != Upper(manager_path)) {
-    if (message) *message = "The system screensaver setting could not be written.";
+    if (message) {
+      *message = std::string("The system screensaver setting ") + kSystemScreensaverValue +
+                 " could not be written (its key is made by the install).";
+    }
     return false;
   }
   DesktopAnswer desktop = MakeDesktopRunManager(manager_path);
