@@ -20,6 +20,10 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool
   imagemagick python3 sqlite3
+  # the real screen saver daemon the saver and the manager run under
+  xscreensaver
+  # checks of the desktop files and the Debian package
+  desktop-file-utils libxml2-utils lintian dpkg-dev fakeroot
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)

@@ -141,7 +141,8 @@ void ScreensaverManagerApp::BuildScreensaverLists() {
 }
 
 int ScreensaverManagerApp::StartScreensaverProcess(TiXmlElement& entry) {
-  return manager::StartScreensaverProcess(entry, systemDirectory, mainWindow ? WaitStyle::InWorker : WaitStyle::Wait);
+  return manager::StartScreensaverProcess(entry, systemDirectory, mainWindow ? WaitStyle::InWorker : WaitStyle::Wait,
+                                          runSwitches);
 }
 
 }  // namespace manager

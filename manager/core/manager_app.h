@@ -66,6 +66,9 @@ class ScreensaverManagerApp {
   bool modified = false;
   MainWindow* mainWindow = nullptr;
   ErrorLog errorLog;
+  // What Run mode starts the screensaver with: "-s" (full screen), or the
+  // switches naming a screen saver daemon's window (hack_mode.h).
+  std::vector<std::string> runSwitches{"-s"};
   StartMode startMode = StartMode::Configure;
   long startNumber = 0;
 

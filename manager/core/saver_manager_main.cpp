@@ -1,13 +1,18 @@
 // saver-manager: runs and manages the installed screensavers.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "manager/core/command_line.h"
+#include "manager/core/hack_mode.h"
 #include "manager/core/manager_app.h"
+#include "manager/core/screensaver_process.h"
 #include "manager/ui/configure_mode.h"
 #include "manager/web/web_command_line.h"
+#include "platform/system/system.h"
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -18,7 +23,13 @@ int main(int argc, char** argv) {
           "  /s            run the current screensaver of the rotation\n"
           "  /p WINDOW     draw a preview inside the X window WINDOW\n"
           "  /t, /a        test and password-change switches (a message only)\n"
-          "'-' may stand for '/', and letters may be in either case.\n"
+          "  -root         run the rotation inside a screen saver daemon's window\n"
+          "                (XSCREENSAVER_WINDOW); for xscreensaver's programs: list\n"
+          "  -window-id WINDOW  the same inside the X window WINDOW\n"
+          "  --activate    make the manager the system screensaver (and, where\n"
+          "                xscreensaver is installed, the one it runs)\n"
+          "'-' may stand for '/', and letters may be in either case; xscreensaver's\n"
+          "--root and --window-id work too.\n"
           "The install folder is the registry value InstallPath under\n"
           "HKLM\\SOFTWARE\\Halvorn Software\\Screensaver Manager; screensaver programs are\n"
           "found in $SCREENSAVER_SYSTEM_DIR, else the folder of this program.\n"
@@ -28,9 +39,25 @@ int main(int argc, char** argv) {
     }
   }
   std::vector<std::string> arguments(argv, argv + argc);
+  if (std::find(arguments.begin() + 1, arguments.end(), "--activate") != arguments.end()) {
+    std::string message;
+    const bool done = manager::SetManagerAsSystemScreensaver(
+        platform::system::SystemDirectory() + "/saver-manager", &message);
+    std::fprintf(done ? stdout : stderr, "%s\n", message.c_str());
+    return done ? 0 : 1;
+  }
   if (auto status = manager::web::RunWebCommandLine({arguments.begin() + 1, arguments.end()})) return *status;
   const std::string command_line = manager::CommandLineText(arguments);
   manager::ScreensaverManagerApp app;
+  // Inside a screen saver daemon's window: the screensaver goes there too.
+  if (auto hack = manager::ReadHackSwitches({arguments.begin() + 1, arguments.end()},
+                                            std::getenv("XSCREENSAVER_WINDOW"))) {
+    if (!hack->error.empty()) {
+      std::fprintf(stderr, "saver-manager: %s\n", hack->error.c_str());
+      return 2;
+    }
+    app.runSwitches = hack->saver_switches;
+  }
   // The window's toolkit starts before anything of Configure mode may show
   // a message box, so those boxes are the toolkit's too.
   long number = 0;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "manager/core/desktop_screensaver.h"
 #include "manager/core/registry_path.h"
 #include "manager/core/safe_names.h"
 #include "manager/core/xml_attributes.h"
@@ -41,7 +42,9 @@ bool IsTheManager(const std::string& program, const std::string& system_dir) {
 
 // Starts the program; an entry whose filename is not a plain name, or
 // names the manager, is never started (a line on standard error says why).
-sys::Process Start(const TiXmlElement& entry, const std::string& system_dir, bool screensaver_run) {
+// run_switches null: the program's settings, without arguments.
+sys::Process Start(const TiXmlElement& entry, const std::string& system_dir,
+                   const std::vector<std::string>* run_switches) {
   std::optional<std::string> program = ProgramPathOf(entry, system_dir);
   if (!program) return {};
   if (IsTheManager(*program, system_dir)) {
@@ -51,8 +54,8 @@ sys::Process Start(const TiXmlElement& entry, const std::string& system_dir, boo
   }
   sys::StartOptions options;
   options.program = *program;
-  if (screensaver_run) {
-    options.arguments = {"-s"};
+  if (run_switches) {
+    options.arguments = *run_switches;
     options.working_directory = system_dir;
   }
   return sys::StartProcess(options);
@@ -113,12 +116,13 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-int StartScreensaverProcess(const TiXmlElement& entry, const std::string& system_dir, WaitStyle style) {
+int StartScreensaverProcess(const TiXmlElement& entry, const std::string& system_dir, WaitStyle style,
+                            const std::vector<std::string>& run_switches) {
   if (style == WaitStyle::InWorker) {
     // The worker gets its own copy of the entry: the tree may change or go
     // away while the screensaver runs.
-    std::thread([copy = TiXmlElement(entry), system_dir] {
-      sys::Process process = Start(copy, system_dir, true);
+    std::thread([copy = TiXmlElement(entry), system_dir, run_switches] {
+      sys::Process process = Start(copy, system_dir, &run_switches);
       if (!process.valid()) {
         ShowCannotCreate();
         return;
@@ -128,7 +132,7 @@ int StartScreensaverProcess(const TiXmlElement& entry, const std::string& system
     return 0;
   }
   SignalForwarding forwarding;
-  sys::Process process = Start(entry, system_dir, true);
+  sys::Process process = Start(entry, system_dir, &run_switches);
   if (!process.valid()) {
     ShowCannotCreate();
     return -1;
@@ -141,7 +145,7 @@ int StartScreensaverProcess(const TiXmlElement& entry, const std::string& system
 }
 
 int ConfigureScreensaver(const TiXmlElement& entry, const std::string& system_dir) {
-  sys::Process process = Start(entry, system_dir, false);
+  sys::Process process = Start(entry, system_dir, nullptr);
   if (!process.valid()) {
     ShowCannotCreate();
     return -1;
@@ -152,12 +156,22 @@ int ConfigureScreensaver(const TiXmlElement& entry, const std::string& system_di
 }
 
 bool IsManagerSystemScreensaver(const std::string& manager_path) {
-  return Upper(ReadRegistryPathString(kSystemScreensaverValue)) == Upper(manager_path);
+  return Upper(ReadRegistryPathString(kSystemScreensaverValue)) == Upper(manager_path) &&
+         (!IsXScreensaverInstalled() || DoesXScreensaverRunManager(manager_path));
 }
 
-bool SetManagerAsSystemScreensaver(const std::string& manager_path) {
+bool SetManagerAsSystemScreensaver(const std::string& manager_path, std::string* message) {
   WriteRegistryString(kSystemScreensaverValue, manager_path);
-  return IsManagerSystemScreensaver(manager_path);
+  if (Upper(ReadRegistryPathString(kSystemScreensaverValue)) != Upper(manager_path)) {
+    if (message) {
+      *message = std::string("The system screensaver setting ") + kSystemScreensaverValue +
+                 " could not be written (its key is made by the install).";
+    }
+    return false;
+  }
+  DesktopAnswer desktop = MakeDesktopRunManager(manager_path);
+  if (message) *message = desktop.message;
+  return desktop.done;
 }
 
 bool IsUpdateAvailable(const TiXmlElement& entry) {

@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include <string>
+#include <vector>
 
 namespace manager {
 
@@ -27,19 +28,24 @@ enum class WaitStyle {
 // interface thread when one has registered, see platform/system). A program
 // that is the manager itself (its running executable or
 // system_dir/saver-manager, under any name) is never started: that counts
-// as a failure.
-int StartScreensaverProcess(const TiXmlElement& entry, const std::string& system_dir, WaitStyle style);
+// as a failure. run_switches replace "-s" where the screensaver must draw
+// elsewhere (in a screen saver daemon's window, see hack_mode.h).
+int StartScreensaverProcess(const TiXmlElement& entry, const std::string& system_dir, WaitStyle style,
+                            const std::vector<std::string>& run_switches = {"-s"});
 
 // Starts the entry's program without arguments (its own settings dialog) in
 // the caller's working directory; does not wait. 0, or -1 after the same
 // failure message.
 int ConfigureScreensaver(const TiXmlElement& entry, const std::string& system_dir);
 
-// Whether the system screensaver setting names manager_path, ignoring case.
+// Whether the system screensaver setting names manager_path, ignoring case,
+// and, where xscreensaver is installed, its settings run the manager too.
 bool IsManagerSystemScreensaver(const std::string& manager_path);
-// Writes manager_path to the setting (only if its key exists); true when the
-// setting reads back as the manager.
-bool SetManagerAsSystemScreensaver(const std::string& manager_path);
+// Writes manager_path to the setting (only if its key exists) and then makes
+// the desktop's screen saver daemon run the manager (desktop_screensaver.h).
+// True only when both took; message (when given) gets the text for the
+// person: what was done, or what to do instead.
+bool SetManagerAsSystemScreensaver(const std::string& manager_path, std::string* message = nullptr);
 
 // Whether the catalogue's version is newer than the installed one (register
 // path + "\Version"), compared byte-wise as text. An empty installed version

@@ -1,8 +1,12 @@
 #include "platform/scrnsave/command_line.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+
+#include "platform/system/system.h"
 
 namespace platform::scrnsave {
 namespace {
@@ -12,16 +16,7 @@ std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
-// A window number in decimal or 0x-hexadecimal; 0 when there is none.
-std::uint64_t ParseWindowId(std::string_view text) {
-  std::string copy(text);
-  if (copy.empty() || copy[0] == '-') return 0;
-  errno = 0;
-  char* end = nullptr;
-  unsigned long long value = std::strtoull(copy.c_str(), &end, 0);
-  if (errno != 0 || end == copy.c_str()) return 0;
-  return value;
-}
+std::uint64_t ParseWindowId(std::string_view text) { return platform::system::ParseWindowNumber(text); }
 
 bool ParseInt(std::string_view text, int min, int max, int* out) {
   std::string copy(text);
@@ -39,6 +34,26 @@ bool ParseSize(std::string_view text, int* width, int* height) {
   if (x == std::string_view::npos) return false;
   return ParseInt(text.substr(0, x), 1, 16384, width) &&
          ParseInt(text.substr(x + 1), 1, 16384, height);
+}
+
+// The switches an X11 screen saver daemon passes: "-root" and "-window-id N"
+// as the hack convention has them, "--root" and "--window-id N" as
+// xscreensaver 6 and its settings dialog pass them.
+bool IsDaemonSwitch(std::string_view name) { return name == "root" || name == "window-id"; }
+
+// "-root", "--root", "-window-id", "--window-id", "--window-id=N": the name
+// without dashes and the inline value, if any; nullopt for anything else.
+std::optional<std::pair<std::string_view, std::optional<std::string_view>>> DaemonSwitch(
+    std::string_view arg) {
+  if (arg.size() < 2 || arg[0] != '-') return std::nullopt;
+  arg.remove_prefix(arg[1] == '-' ? 2 : 1);
+  std::optional<std::string_view> inline_value;
+  if (std::size_t eq = arg.find('='); eq != std::string_view::npos) {
+    inline_value = arg.substr(eq + 1);
+    arg = arg.substr(0, eq);
+  }
+  if (!IsDaemonSwitch(arg)) return std::nullopt;
+  return std::make_pair(arg, inline_value);
 }
 
 struct LongOptions {
@@ -75,7 +90,11 @@ bool ReadLongOptions(int argc, const char* const* argv, CommandLine* line, LongO
       return false;
     };
     std::string_view v;
-    if (name == "help") {
+    if (IsDaemonSwitch(name)) {
+      // xscreensaver's spelling of the daemon switches; read with the
+      // single-dash ones below, only the window number is skipped here.
+      if (name == "window-id" && !inline_value) ++i;
+    } else if (name == "help") {
       seen->help = true;
     } else if (name == "no-frame-cap") {
       line->no_frame_cap = true;
@@ -195,15 +214,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const char* xscr
 
   if (line.mode == SaverMode::FullScreen && !seen.window) {
     for (int i = 1; i < argc; ++i) {
-      std::string_view arg = argv[i];
-      if (arg == "-window-id") {
-        if (i + 1 >= argc || (line.target_window = ParseWindowId(argv[i + 1])) == 0) {
-          line.mode = SaverMode::Invalid;
-          line.error = "-window-id needs a window number";
-          return line;
-        }
-      } else if (arg == "-root") {
+      auto daemon_switch = DaemonSwitch(argv[i]);
+      if (!daemon_switch) continue;
+      auto [name, inline_value] = *daemon_switch;
+      if (name == "root") {
         line.root_window = true;
+        continue;
+      }
+      const char* number = inline_value ? nullptr : i + 1 < argc ? argv[++i] : nullptr;
+      line.target_window = ParseWindowId(inline_value ? *inline_value : number ? number : "");
+      if (line.target_window == 0) {
+        line.mode = SaverMode::Invalid;
+        line.error = "-window-id needs a window number (decimal or 0x-hexadecimal)";
+        return line;
       }
     }
     if (line.target_window == 0 && daemon_window) {
@@ -227,8 +250,9 @@ std::string UsageText(std::string_view program) {
          "  (none), /c        show the settings\n"
          "  /s                run full screen\n"
          "  /p WINDOW         draw a preview inside the X window WINDOW\n"
-         "  -root             run on XSCREENSAVER_WINDOW, else on the root window\n"
-         "  -window-id WINDOW run inside the X window WINDOW\n"
+         "  -root, --root     run on XSCREENSAVER_WINDOW, else on the root window\n"
+         "  -window-id WINDOW, --window-id WINDOW\n"
+         "                    run inside the X window WINDOW (decimal or 0x-hex)\n"
          "\n"
          "Options:\n"
          "  --window WxH      run in an ordinary window of that size\n"
@@ -241,6 +265,10 @@ std::string UsageText(std::string_view program) {
          "  --skip-ms MS      with --capture: scene time before the first frame (default 0)\n"
          "  --seed S          random seed instead of the time (capture default 1)\n"
          "  --help            this text\n"
+         "\n"
+         "xscreensaver: list the saver in the programs: of ~/.xscreensaver as\n"
+         "  " + p + " -root\n"
+         "(the daemon passes --root and XSCREENSAVER_WINDOW; it must not run as root).\n"
          "\n"
          "Environment: CORRIDOR_SAVER_TRACE=1 prints the start-up and shutdown steps;\n"
          "SCREENSAVER_REGISTRY names the settings store.\n";

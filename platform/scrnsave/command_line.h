@@ -16,8 +16,9 @@
 //
 // X11 screen saver daemons: "-root" draws on the window named by
 // XSCREENSAVER_WINDOW, else on the root window; "-window-id N" draws on
-// window N; XSCREENSAVER_WINDOW alone (no switch) means a full-screen run in
-// that window.
+// window N (decimal or 0x-hexadecimal); XSCREENSAVER_WINDOW alone (no
+// switch) means a full-screen run in that window. xscreensaver 6 and its
+// settings dialog spell them "--root" and "--window-id N"; both forms work.
 //
 // Long options anywhere on the line: --window WxH, --no-frame-cap,
 // --capture DIR with --size WxH, --frames N, --step-ms MS, --skip-ms MS;

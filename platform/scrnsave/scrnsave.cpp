@@ -4,6 +4,7 @@
 #include "platform/scrnsave/scrnsave.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -63,7 +64,19 @@ Library& Lib() {
 
 std::atomic<int> g_stop_signal{0};
 
-void OnStopSignal(int signal_number) { g_stop_signal = signal_number; }
+// A stop signal asks for the whole shutdown, and gives it a few seconds: a
+// GL driver can block for good presenting into a window that another program
+// has just destroyed (a screen saver daemon unblanking, its hack's parent
+// passing the signal on a moment later), and a saver stuck there would stay
+// forever. When the time is up the process leaves at once, with the status
+// of the stop signal.
+constexpr unsigned kShutdownGraceSeconds = 5;
+
+void OnStopSignal(int signal_number) {
+  if (g_stop_signal.exchange(signal_number) == 0) alarm(kShutdownGraceSeconds);
+}
+
+void OnShutdownTimeUp(int) { _exit(128 + g_stop_signal.load()); }
 
 void InstallSignalHandlers() {
   struct sigaction action{};
@@ -71,6 +84,8 @@ void InstallSignalHandlers() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  action.sa_handler = OnShutdownTimeUp;
+  sigaction(SIGALRM, &action, nullptr);
 }
 
 std::uint64_t NowNs() {
@@ -117,6 +132,9 @@ bool CreateSaverWindow(std::string* error) {
         *error = "window " + std::to_string(target) + " does not exist";
         return false;
       }
+      // A screen saver daemon destroys its window when it unblanks: the
+      // run ends with it.
+      x11->WatchForeignWindow(target);
     }
     // Our GL context is made on a window SDL did not create.
     SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
@@ -240,7 +258,7 @@ std::uint64_t TimerIntervalNs(const Timer& timer) {
 
 void PollX11() {
   Library& lib = Lib();
-  if (!lib.x11 || !lib.x11->IsOpen() || !lib.window.is_child) return;
+  if (!lib.x11 || !lib.x11->IsOpen() || (!lib.window.is_child && lib.line.target_window == 0)) return;
   X11Events events = lib.x11->Poll();
   if (events.resized) {
     lib.window.width = events.width;

@@ -89,6 +89,13 @@ bool X11Display::CreateChild(std::uint64_t parent, std::uint64_t* child, int* wi
   return true;
 }
 
+void X11Display::WatchForeignWindow(std::uint64_t window) {
+  if (!display_) return;
+  XSelectInput(display_, static_cast<Window>(window), StructureNotifyMask);
+  XSync(display_, False);
+  parent_ = window;
+}
+
 X11Events X11Display::Poll() {
   X11Events events;
   if (!display_) return events;

@@ -16,7 +16,7 @@ namespace platform::scrnsave {
 
 struct X11Events {
   bool exposed = false;
-  bool destroyed = false;  // our child window is gone (its parent closed)
+  bool destroyed = false;  // our child window or the foreign window is gone
   bool resized = false;
   int width = 0, height = 0;
 };
@@ -38,6 +38,9 @@ class X11Display {
   // exposure and destruction; the parent is watched for size changes.
   bool CreateChild(std::uint64_t parent, std::uint64_t* child, int* width, int* height,
                    std::string* error);
+  // Another program's window that the saver draws into: its destruction
+  // is reported by Poll as destroyed, as the preview's parent's is.
+  void WatchForeignWindow(std::uint64_t window);
   std::uint64_t RootWindowId() const;
   bool WindowSize(std::uint64_t window, int* width, int* height);
 

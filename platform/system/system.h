@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::system {
@@ -65,6 +66,11 @@ bool IsProcessRunning(Process process);
 // Opens an http(s) URL or a local file with the desktop's opener
 // (xdg-open), without waiting. Any other scheme is refused (returns false).
 bool OpenUrl(const std::string& url_or_path);
+
+// An X window number as screen saver daemons pass it: decimal or
+// 0x-hexadecimal (a leading 0 is not octal); 0 when the text is not wholly
+// such a number.
+std::uint64_t ParseWindowNumber(std::string_view text);
 
 // A new, empty, uniquely named file in the temporary folder
 // ($TMPDIR or /tmp) whose name ends in suffix; empty on failure.

@@ -74,8 +74,8 @@ void Monitor(IconCanvas& c) {
   c.RoundRect(9, 26, 23, 28.5, 1, Vert(26, 28.5, Rgb(110, 114, 124), Rgb(60, 64, 72)));
 }
 
-Image AppIcon() {
-  IconCanvas c(48);
+Image AppIcon(int size = 48) {
+  IconCanvas c(size);
   c.RoundRect(1, 1, 31, 31, 6, Vert(1, 31, Rgb(36, 92, 170), Rgb(14, 36, 80)));
   // A corridor in perspective on a screen, with green code on the right.
   c.Rect(6, 7, 26, 23, Rgb(245, 245, 240));
@@ -85,6 +85,22 @@ Image AppIcon() {
   c.Rect(13, 13, 19, 17, Rgb(255, 255, 255));
   for (int i = 0; i < 4; ++i) c.Rect(21.5 + i * 1.2, 8 + i * 3, 22.3 + i * 1.2, 13 + i * 3, Rgb(60, 220, 100));
   c.Rect(6, 24.5, 26, 26, Rgb(255, 255, 255));
+  return c.Finish();
+}
+
+// The saver's icon for desktop menus: the lit corridor seen down its
+// length, an open door glowing green on the left.
+Image CorridorIcon(int size) {
+  IconCanvas c(size);
+  c.RoundRect(1, 1, 31, 31, 6, Vert(1, 31, Rgb(40, 44, 52), Rgb(12, 14, 18)));
+  c.Rect(4, 4, 28, 28, Rgb(245, 245, 240));
+  c.Poly({{4, 4}, {13, 12}, {13, 19}, {4, 28}}, Rgb(210, 204, 190));
+  c.Poly({{28, 4}, {19, 12}, {19, 19}, {28, 28}}, Rgb(226, 220, 206));
+  c.Poly({{4, 28}, {13, 19}, {19, 19}, {28, 28}}, Vert(19, 28, Rgb(200, 196, 188), Rgb(160, 156, 150)));
+  c.Poly({{4, 4}, {13, 12}, {19, 12}, {28, 4}}, Rgb(236, 236, 230));
+  c.Rect(13, 12, 19, 19, Rgb(255, 255, 255));
+  c.Poly({{6.5, 9}, {10, 12.2}, {10, 20.5}, {6.5, 24}}, Vert(9, 24, Rgb(90, 240, 120), Rgb(20, 120, 50)));
+  for (int i = 0; i < 3; ++i) c.Circle(16, 6 + i * 2.2, 1.2 - i * 0.3, Rgb(255, 240, 190));
   return c.Finish();
 }
 
@@ -356,6 +372,11 @@ void MakeManagerContent(Content& out, Fonts& fonts) {
   out.WriteImage("icons/web-update.png", ImageFormat::kPng, UpdateIcon());
   out.WriteImage("icons/enable.png", ImageFormat::kPng, EnableIcon());
   out.WriteImage("icons/disable.png", ImageFormat::kPng, DisableIcon());
+
+  // Desktop menu icons of both programs (the packages' and the install
+  // script's hicolor icons).
+  out.WriteImage("desktop/saver-manager.png", ImageFormat::kPng, AppIcon(128));
+  out.WriteImage("desktop/corridor-saver.png", ImageFormat::kPng, CorridorIcon(128));
 
   out.WriteImage("install/Img/tick.gif", ImageFormat::kGif, Tick(), TickPalette());
   out.WriteImage("install/Img/new.jpg", ImageFormat::kJpeg, NewsPicture(fonts, true));

@@ -10,6 +10,9 @@ trap 'rm -rf "$tmp"' EXIT
 export SCREENSAVER_REGISTRY=$tmp/registry.sqlite
 export SCREENSAVER_NO_DIALOGS=1
 unset SCREENSAVER_SYSTEM_DIR
+# xscreensaver's own folder stands in a temporary one here.
+export XSCREENSAVER_CONFIG_DIR=$tmp/xscreensaver-config
+mkdir -p "$XSCREENSAVER_CONFIG_DIR"
 reg=$build/platform/registry/saver-reg
 key='HKLM\SOFTWARE\Halvorn Software\Screensaver Manager'
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -29,6 +32,34 @@ bash "$top/scripts/install-screensavers.sh" "$build" "$tmp/prefix" >"$tmp/instal
 sys=$tmp/prefix/lib/screensavers
 inst=$tmp/prefix/share/screensaver-manager/
 for f in "$sys/corridor-saver" "$sys/saver-manager"; do [ -x "$f" ] || fail "$f not installed"; done
+for program in corridor-saver saver-manager; do
+  [ "$(readlink -f "$tmp/prefix/bin/$program")" = "$(readlink -f "$sys/$program")" ] ||
+    fail "no link to $program in PREFIX/bin"
+done
+# xscreensaver's settings dialog finds a hack's descriptor by the program's
+# name and passes the switch written there.
+for descriptor in "$tmp"/prefix/share/xscreensaver/config/{corridor-saver,saver-manager}.xml \
+  "$XSCREENSAVER_CONFIG_DIR"/{corridor-saver,saver-manager}.xml; do
+  [ -f "$descriptor" ] || fail "$descriptor missing"
+  grep -q "<screensaver name=\"$(basename "$descriptor" .xml)\"" "$descriptor" || fail "$descriptor names another hack"
+  grep -q '<command arg="--root"/>' "$descriptor" || fail "$descriptor lacks --root"
+  if command -v xmllint >/dev/null; then xmllint --noout "$descriptor" || fail "$descriptor is not XML"; fi
+done
+# Menu entries start the installed programs by full path, with their icons;
+# the manual pages are there.
+for entry in saver-manager:"$sys/saver-manager /c" corridor-saver-settings:"$sys/corridor-saver /c"; do
+  file=$tmp/prefix/share/applications/${entry%%:*}.desktop
+  grep -qx "Exec=${entry#*:}" "$file" || fail "$file does not start ${entry#*:}"
+  if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$file" || fail "$file is not valid"; fi
+done
+if [ -d "$build/content/manager/desktop" ]; then
+  for icon in saver-manager corridor-saver; do
+    [ -s "$tmp/prefix/share/icons/hicolor/128x128/apps/$icon.png" ] || fail "icon $icon missing"
+  done
+fi
+for page in corridor-saver saver-manager saver-reg; do
+  [ -s "$tmp/prefix/share/man/man1/$page.1" ] || fail "manual page $page missing"
+done
 for d in XML NewScreensavers Screenshots Img Help; do [ -d "$inst$d" ] || fail "folder $d missing"; done
 grep -q 'filename="corridor-saver"' "${inst}XML/configuration.xml" || fail "catalogue lacks the corridor saver"
 shot=$(sed -n 's/.*screenshot_filename="\([^"]*\)".*/\1/p' "${inst}XML/configuration.xml")

@@ -80,8 +80,16 @@ class ManagerFolders : public ::testing::Test {
     registry_ = root_ + "/registry.sqlite";
     setenv("SCREENSAVER_REGISTRY", registry_.c_str(), 1);
     setenv("SCREENSAVER_SYSTEM_DIR", system_.c_str(), 1);
+    // The manager edits dot files of the desktop (~/.xscreensaver): never
+    // the developer's own.
+    home_ = root_ + "/home";
+    std::filesystem::create_directories(home_);
+    const char* home = std::getenv("HOME");
+    saved_home_ = home ? home : "";
+    setenv("HOME", home_.c_str(), 1);
   }
   void TearDown() override {
+    setenv("HOME", saved_home_.c_str(), 1);
     unsetenv("SCREENSAVER_SYSTEM_DIR");
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
@@ -117,7 +125,7 @@ class ManagerFolders : public ::testing::Test {
     reg::RegCloseKey(key);
   }
 
-  std::string root_, install_, system_, registry_;
+  std::string root_, install_, system_, registry_, home_, saved_home_;
 };
 
 }  // namespace manager_test

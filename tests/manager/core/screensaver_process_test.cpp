@@ -124,6 +124,10 @@ class RegistryTest : public ManagerFolders {
 
 TEST_F(RegistryTest, SystemScreensaverMatchesIgnoringCase) {
   const std::string manager_path = "/usr/lib/Screensavers/saver-manager";
+  // The registry value alone: no screen saver daemon on the PATH (with one,
+  // see desktop_screensaver_test).
+  const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (root_ + "/no-daemon").c_str(), 1);
   EXPECT_FALSE(manager::IsManagerSystemScreensaver(manager_path));  // no key at all
   EXPECT_FALSE(manager::SetManagerAsSystemScreensaver(manager_path));  // writes need the key
 
@@ -143,8 +147,11 @@ TEST_F(RegistryTest, SystemScreensaverMatchesIgnoringCase) {
     manager::WriteRegistryString(manager::kSystemScreensaverValue, c.setting);
     EXPECT_EQ(manager::IsManagerSystemScreensaver(manager_path), c.matches) << c.setting;
   }
-  EXPECT_TRUE(manager::SetManagerAsSystemScreensaver(manager_path));
+  // Not done: nothing would start the manager; the value is written all the same.
+  EXPECT_FALSE(manager::SetManagerAsSystemScreensaver(manager_path));
   EXPECT_EQ(manager::ReadRegistryString(manager::kSystemScreensaverValue), manager_path);
+  EXPECT_TRUE(manager::IsManagerSystemScreensaver(manager_path));
+  setenv("PATH", saved_path.c_str(), 1);
 }
 
 TEST_F(RegistryTest, UpdateIsOfferedForALowerVersionTextOnly) {

@@ -44,6 +44,14 @@ TEST(CommandLineTest, ScreensaverSwitches) {
       {{"-root"}, "0x400007", SaverMode::FullScreen, 0, 0x400007, false},
       {{}, "4194311", SaverMode::FullScreen, 0, 4194311, false},
       {{"-window-id", "0x10"}, "99", SaverMode::FullScreen, 0, 0x10, false},
+      // xscreensaver 6 and its settings dialog spell them with two dashes.
+      {{"--root"}, nullptr, SaverMode::FullScreen, 0, 0, true},
+      {{"--root"}, "0x400007", SaverMode::FullScreen, 0, 0x400007, false},
+      {{"--window-id", "0x2A00007"}, nullptr, SaverMode::FullScreen, 0, 0x2a00007, false},
+      {{"--window-id", "4194311"}, "99", SaverMode::FullScreen, 0, 4194311, false},
+      {{"--window-id=0x10"}, nullptr, SaverMode::FullScreen, 0, 0x10, false},
+      {{"-window-id", "010"}, nullptr, SaverMode::FullScreen, 0, 10, false},  // not octal
+      {{"--root", "--no-frame-cap"}, nullptr, SaverMode::FullScreen, 0, 0, true},
       {{"/c"}, "99", SaverMode::Configure, 0, 0, false},
       {{"--help", "/p"}, nullptr, SaverMode::Help, 0, 0, false},
   };
@@ -63,6 +71,11 @@ TEST(CommandLineTest, MistakesAreRefusedWithAReason) {
       {"/p", "window"},
       {"/p", "0"},
       {"-window-id"},
+      {"--window-id"},
+      {"--window-id", "0x"},
+      {"--window-id", "12abc"},
+      {"-window-id", "-5"},
+      {"/p", "12abc"},
       {"--window", "640"},
       {"--window", "0x480"},
       {"--capture"},

@@ -133,6 +133,19 @@ wait_for_exit "$pid" 10 || { kill -9 "$pid"; fail "the saver in a given window d
 check_run "daemon window"
 kill -TERM "$host"; wait "$host"
 
+# The daemon's window goes away (it unblanked) without a signal to the
+# saver: the run ends with it, through the whole shutdown.
+"$saver" --window 320x240 /s 2>/dev/null & host=$!
+wait_for_window "$host" || fail "no host window"
+host_window=$(xdotool search --name '^corridor-saver$' | head -n1)
+: >"$tmp/trace"
+XSCREENSAVER_WINDOW=$host_window "$saver" --root 2>>"$tmp/trace" & pid=$!
+for _ in $(seq 1 100); do grep -q "set timer" "$tmp/trace" && break; sleep 0.1; done
+grep -q "set timer" "$tmp/trace" || { kill -9 "$pid"; fail "the saver in a given window did not start"; }
+kill -TERM "$host"; wait "$host"
+wait_for_exit "$pid" 10 || { kill -9 "$pid"; fail "the saver outlived the window it drew in"; }
+check_run "window destroyed"
+
 # No OpenGL at all: the renderer cannot start; the saver stays up, black and
 # silent, ends on a key, and still runs its whole shutdown.
 LIBGL_DRIVERS_PATH=/nonexistent GALLIUM_DRIVER=nonexistent MESA_LOADER_DRIVER_OVERRIDE=nonexistent \
