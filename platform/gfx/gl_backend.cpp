@@ -19,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
 
 #include "platform/gfx/backend.h"
 #include "platform/gfx/device.h"
@@ -375,6 +376,10 @@ class GlDisplay : public DisplayBackend {
     UploadedTexture& t = textures_[s->serial()];
     const std::uint64_t version = s->ChainVersion();
     if (t.id && t.version == version) return t.id;
+    // A texture that changes often (the code texture) keeps its storage:
+    // same size, format and levels are rewritten in place.
+    const auto shape = std::make_tuple(s->width(), s->height(), s->bytes_per_pixel(), LevelCount(s));
+    const bool in_place = t.id && t.shape == shape;
     if (!t.id) glGenTextures(1, &t.id);
     state_.BindTexture(t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -382,15 +387,23 @@ class GlDisplay : public DisplayBackend {
     for (Surface* l = s; l; l = l->next_level(), ++level) {
       glPixelStorei(GL_UNPACK_ROW_LENGTH, l->pitch() / static_cast<int>(l->bytes_per_pixel()));
       const bool is16 = l->bytes_per_pixel() == 2;
-      glTexImage2D(GL_TEXTURE_2D, level, is16 ? GL_RGB : GL_RGB8, static_cast<GLsizei>(l->width()),
-                   static_cast<GLsizei>(l->height()), 0, is16 ? GL_RGB : GL_BGRA,
-                   is16 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE, l->pixels());
+      const auto w = static_cast<GLsizei>(l->width()), h = static_cast<GLsizei>(l->height());
+      const GLenum format = is16 ? GL_RGB : GL_BGRA;
+      const GLenum type = is16 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE;
+      if (in_place)
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, format, type, l->pixels());
+      else
+        glTexImage2D(GL_TEXTURE_2D, level, is16 ? GL_RGB : GL_RGB8, w, h, 0, format, type,
+                     l->pixels());
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level - 1);
+    if (!in_place) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level - 1);
+      t.params.fill(kUnknownParam);
+    }
     t.levels = level;
     t.version = version;
-    t.params.fill(kUnknownParam);
+    t.shape = shape;
     return t.id;
   }
   int LevelsOf(Surface* s) {
@@ -420,7 +433,14 @@ class GlDisplay : public DisplayBackend {
     std::uint64_t version = 0;
     int levels = 1;
     std::array<GLint, 4> params{kUnknownParam, kUnknownParam, kUnknownParam, kUnknownParam};
+    // Width, height, bytes per pixel and levels of the uploaded storage.
+    std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, int> shape{};
   };
+  static int LevelCount(const Surface* s) {
+    int n = 0;
+    for (; s; s = s->next_level()) ++n;
+    return n;
+  }
 
   GLuint WhiteTexture() {
     if (white_texture_) return white_texture_;
