@@ -21,19 +21,9 @@
 # program's own hottest functions are printed.
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build/world}
-seconds=${2:-20}
-saver=$build/saver/corridor-saver
-saver_reg=$build/platform/registry/saver-reg
-
-for tool in "$saver" "$saver_reg"; do
-  [[ -x $tool ]] || { echo "missing $tool (build corridor-saver and saver-reg)" >&2; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+default_seconds=20
 # shellcheck source=peer_runs.sh
-source "$root/bench/world/peer_runs.sh"
+source "$(dirname "$0")/peer_runs.sh" "$@"
 maze3d=$peers/maze3d
 
 # A scratch registry: the plain look only, no overlay, no sound.

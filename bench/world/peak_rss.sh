@@ -6,18 +6,9 @@
 #   bench/world/peak_rss.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build/world}
-seconds=${2:-15}
-saver=$build/saver/corridor-saver
-saver_reg=$build/platform/registry/saver-reg
-for tool in "$saver" "$saver_reg"; do
-  [[ -x $tool ]] || { echo "missing $tool (build corridor-saver and saver-reg)" >&2; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+default_seconds=15
 # shellcheck source=peer_runs.sh
-source "$root/bench/world/peer_runs.sh"
+source "$(dirname "$0")/peer_runs.sh" "$@"
 
 size=1280x1024
 printf '%-34s %12s\n' "program ($size, ${seconds}s)" "peak RSS MB"

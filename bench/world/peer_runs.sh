@@ -1,7 +1,21 @@
-# Shared by the benchmarks that run the saver beside xscreensaver's GL hacks
-# (source it; needs $root, $work, $seconds). Each program runs alone in its
-# own Xvfb screen of the frame's size, rendered by Mesa's software
-# renderer; Mesa's HUD dumps one frame rate a second.
+# Shared by the benchmarks that run the saver beside xscreensaver's GL hacks:
+#   default_seconds=N; source "$(dirname "$0")/peer_runs.sh" "$@"
+# takes the script's arguments [BUILD_DIR] [SECONDS] and sets root, build,
+# seconds, saver, saver_reg and a scratch folder work (removed on exit).
+# Each program runs alone in its own Xvfb screen of the frame's size,
+# rendered by Mesa's software renderer; Mesa's HUD dumps one frame rate a
+# second.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=${1:-$root/build/world}
+seconds=${2:-$default_seconds}
+saver=$build/saver/corridor-saver
+saver_reg=$build/platform/registry/saver-reg
+for tool in "$saver" "$saver_reg"; do
+  [[ -x $tool ]] || { echo "missing $tool (build corridor-saver and saver-reg)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 xvfb=$root/tests/support/with-xvfb.sh
 ticks=$(getconf CLK_TCK)
