@@ -77,6 +77,12 @@ HRESULT Device::SetRenderState(RenderState state, std::uint32_t value) {
   return D3D_OK;
 }
 
+HRESULT Device::ApplyRenderStates(std::span<const RenderStateValue> block) {
+  for (const RenderStateValue& v : block)
+    if (HRESULT hr = SetRenderState(v.state, v.value); FAILED(hr)) return hr;
+  return D3D_OK;
+}
+
 HRESULT Device::GetRenderState(RenderState state, std::uint32_t* value) {
   if (state >= kRenderStateCount || !value) return DDERR_INVALIDPARAMS;
   *value = render_states_[state];

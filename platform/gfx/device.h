@@ -13,9 +13,17 @@
 // opaque white, so untextured draws show their vertex colour. Specular
 // colours are accepted in vertices but not added (no lights exist to make
 // them). rhw is not used: pre-transformed quads are drawn flat.
+//
+// Cost of state calls: the OpenGL backend keeps a shadow of the GL state
+// (gl_state.h) and at each draw sends GL only what differs from the last
+// draw, so setting a state to the value it already has costs a comparison.
+// Drawing code can therefore set the whole block of states it relies on
+// before it draws (ApplyRenderStates with a named block) instead of
+// restoring what it changed afterwards.
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/gfx/ref.h"
@@ -27,6 +35,17 @@ namespace platform::gfx {
 
 class DirectDraw;
 
+// One render state and its value. A named, constant array of them is a
+// block of render states that a drawing step sets in one call, e.g.
+//   constexpr RenderStateValue kAdditiveNoDepth[] = {
+//       {D3DRENDERSTATE_ZENABLE, D3DZB_FALSE}, {D3DRENDERSTATE_ALPHABLENDENABLE, 1},
+//       {D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE}, {D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE}};
+//   device->ApplyRenderStates(kAdditiveNoDepth);
+struct RenderStateValue {
+  RenderState state;
+  std::uint32_t value;
+};
+
 class Device : public Unknown {
  public:
   Device(DirectDraw* owner, const DeviceDesc& desc, Surface* target);
@@ -35,6 +54,9 @@ class Device : public Unknown {
   HRESULT EnumTextureFormats(std::vector<PixelFormat>* out);
   HRESULT SetRenderState(RenderState state, std::uint32_t value);
   HRESULT GetRenderState(RenderState state, std::uint32_t* value);
+  // Sets each state of the block in order, as that many SetRenderState
+  // calls do (a recording backend sees each); stops at the first failure.
+  HRESULT ApplyRenderStates(std::span<const RenderStateValue> block);
   HRESULT SetTextureStageState(std::uint32_t stage, TextureStageState state, std::uint32_t value);
   HRESULT GetTextureStageState(std::uint32_t stage, TextureStageState state, std::uint32_t* value);
   // Binds a texture (null unbinds; the stage then passes the colour through).

@@ -19,56 +19,17 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
 
 #include "platform/gfx/backend.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/display_modes.h"
+#include "platform/gfx/gl_state.h"
 #include "platform/gfx/matrix.h"
 #include "platform/scrnsave/window.h"
 
 namespace platform::gfx {
 namespace {
-
-struct GlFunctions {
-  PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
-  PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
-  PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
-  PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D = nullptr;
-  PFNGLGENRENDERBUFFERSPROC GenRenderbuffers = nullptr;
-  PFNGLDELETERENDERBUFFERSPROC DeleteRenderbuffers = nullptr;
-  PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
-  PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
-  PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer = nullptr;
-  PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
-  PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
-  PFNGLACTIVETEXTUREPROC ActiveTexture = nullptr;
-  PFNGLCLIENTACTIVETEXTUREARBPROC ClientActiveTexture = nullptr;
-  PFNGLFOGCOORDPOINTERPROC FogCoordPointer = nullptr;
-
-  bool Load() {
-    auto get = [](const char* name) { return SDL_GL_GetProcAddress(name); };
-#define LOAD(field, name) field = reinterpret_cast<decltype(field)>(get(name))
-    LOAD(GenFramebuffers, "glGenFramebuffers");
-    LOAD(DeleteFramebuffers, "glDeleteFramebuffers");
-    LOAD(BindFramebuffer, "glBindFramebuffer");
-    LOAD(FramebufferTexture2D, "glFramebufferTexture2D");
-    LOAD(GenRenderbuffers, "glGenRenderbuffers");
-    LOAD(DeleteRenderbuffers, "glDeleteRenderbuffers");
-    LOAD(BindRenderbuffer, "glBindRenderbuffer");
-    LOAD(RenderbufferStorage, "glRenderbufferStorage");
-    LOAD(FramebufferRenderbuffer, "glFramebufferRenderbuffer");
-    LOAD(CheckFramebufferStatus, "glCheckFramebufferStatus");
-    LOAD(BlitFramebuffer, "glBlitFramebuffer");
-    LOAD(ActiveTexture, "glActiveTexture");
-    LOAD(ClientActiveTexture, "glClientActiveTexture");
-    LOAD(FogCoordPointer, "glFogCoordPointer");
-#undef LOAD
-    return GenFramebuffers && DeleteFramebuffers && BindFramebuffer && FramebufferTexture2D &&
-           GenRenderbuffers && DeleteRenderbuffers && BindRenderbuffer && RenderbufferStorage &&
-           FramebufferRenderbuffer && CheckFramebufferStatus && BlitFramebuffer && ActiveTexture &&
-           ClientActiveTexture && FogCoordPointer;
-  }
-};
 
 // Keeps SDL's video subsystem up for as long as an object needs it.
 class VideoInit {
@@ -176,9 +137,10 @@ void ColorToFloats(std::uint32_t argb, float* out) {
 }
 
 // Vertex as handed to GL.
+// GL's lighting stays off (lit colours are worked out here), so normals
+// are never sent.
 struct GlVertex {
   float pos[3];
-  float normal[3];
   float color[4];
   float tex[2];
   float fog;
@@ -210,7 +172,7 @@ class GlDevice : public Device {
   };
   bool FogEnabled(bool pretransformed);
   FogFold ChooseFogFold(bool pretransformed, bool lit, const float lit_color[4]);
-  void ApplyState(bool pretransformed, FogFold fold);
+  void ApplyState(bool pretransformed, FogFold fold, const Matrix& world_view);
   void BindStage(std::uint32_t stage);
 
   GlDisplay* display_;
@@ -322,39 +284,26 @@ class GlDisplay : public DisplayBackend {
     DeleteRenderTarget();
     target_width_ = width;
     target_height_ = height;
-    glGenTextures(1, &color_texture_);
-    glBindTexture(GL_TEXTURE_2D, color_texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // No alpha channel, as in X8R8G8B8: destination alpha reads as 1 in
-    // blending, and colour writes need not keep a stored alpha intact.
-    glTexImage2D(GL_TEXTURE_2D, 0, bit_count == 16 ? GL_RGB5 : GL_RGB8,
-                 static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    // The depth buffer takes the window's precision where it can, so that
-    // frames drawn here and frames drawn into the window are the same.
+    target_bits_ = bit_count;
     const WindowBuffer window_buffer = QueryWindowBuffer();
-    GLint depth_bits = window_buffer.depth_bits == 32 ? 32 : 24;
-    bool made = MakeFramebuffer(depth_bits);
-    if (!made && depth_bits == 32) {
-      depth_bits = 24;
-      made = MakeFramebuffer(depth_bits);
-    }
-    if (!made) {
-      DeleteRenderTarget();
-      return DDERR_OUTOFVIDEOMEMORY;
-    }
+    window_depth_bits_ = window_buffer.depth_bits;
     window_buffer_fits_ = bit_count != 16 && window_buffer.rgb888 &&
-                          window_buffer.depth_bits == depth_bits;
+                          (window_buffer.depth_bits == 24 || window_buffer.depth_bits == 32);
     window_stencil_ = window_buffer.stencil;
     direct_ = false;
+    // The framebuffer object costs a colour and a depth buffer of the
+    // mode's size; frames drawn straight into the window never use it, so
+    // it is made at the first frame that needs it.
+    if (!window_buffer_fits_ || !WindowShowsTarget()) {
+      if (!MakeRenderTarget()) return DDERR_OUTOFVIDEOMEMORY;
+    }
     return S_OK;
   }
 
   HRESULT Present() override {
-    if (!context_ || !framebuffer_) return DDERR_GENERIC;
+    if (!context_ || !target_width_) return DDERR_GENERIC;
     MakeCurrent();
-    if (direct_) {
+    if (direct_ || !framebuffer_) {
       SDL_GL_SwapWindow(window_->sdl);
       return S_OK;
     }
@@ -362,14 +311,15 @@ class GlDisplay : public DisplayBackend {
     SDL_GL_GetDrawableSize(window_->sdl, &dw, &dh);
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, dw, dh);
+    state_.Viewport(0, 0, dw, dh);
     gl_.BlitFramebuffer(0, 0, static_cast<GLint>(target_width_),
                         static_cast<GLint>(target_height_), 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
                         (static_cast<int>(target_width_) == dw && static_cast<int>(target_height_) == dh)
                             ? GL_NEAREST
                             : GL_LINEAR);
     SDL_GL_SwapWindow(window_->sdl);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    state_.ForgetFramebuffer();
+    state_.BindFramebuffer(framebuffer_);
     return S_OK;
   }
 
@@ -379,7 +329,7 @@ class GlDisplay : public DisplayBackend {
   }
 
   Ref<Device> CreateDevice(DirectDraw* owner, const DeviceDesc& desc, Surface* target) override {
-    if (!context_ || !framebuffer_) return nullptr;
+    if (!context_ || !target_width_) return nullptr;
     return Ref<Device>::Adopt(new GlDevice(owner, desc, target, this));
   }
 
@@ -389,6 +339,7 @@ class GlDisplay : public DisplayBackend {
     if (context_) {
       MakeCurrent();
       glDeleteTextures(1, &it->second.id);
+      state_.ForgetTexture(it->second.id);
     }
     textures_.erase(it);
   }
@@ -399,25 +350,23 @@ class GlDisplay : public DisplayBackend {
   }
   void BindTarget() {
     MakeCurrent();
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : framebuffer_);
+    state_.BindFramebuffer(direct_ ? 0 : framebuffer_);
   }
   // At the start of a frame: draw into the window itself when it shows the
   // back buffer unscaled, else into the framebuffer object. Checked every
   // frame, since the window may be resized while the saver runs.
   void ChooseTarget() {
-    direct_ = false;
-    if (window_buffer_fits_ && !(SDL_GetWindowFlags(window_->sdl) & SDL_WINDOW_HIDDEN)) {
-      int dw = 0, dh = 0;
-      SDL_GL_GetDrawableSize(window_->sdl, &dw, &dh);
-      direct_ = static_cast<std::uint32_t>(dw) == target_width_ &&
-                static_cast<std::uint32_t>(dh) == target_height_;
-    }
+    direct_ = window_buffer_fits_ && WindowShowsTarget();
+    // Should the framebuffer object be refused now, the frame goes to the
+    // window unscaled rather than nowhere.
+    if (!direct_ && !framebuffer_ && !MakeRenderTarget()) direct_ = true;
     BindTarget();
   }
   // Stencil bits packed beside the depth of the target (cleared with the
   // depth, so the clear writes whole words instead of masking them).
   bool TargetHasStencil() const { return direct_ && window_stencil_; }
   const GlFunctions& gl() const { return gl_; }
+  GlState& state() { return state_; }
   std::uint32_t target_width() const { return target_width_; }
   std::uint32_t target_height() const { return target_height_; }
 
@@ -427,21 +376,34 @@ class GlDisplay : public DisplayBackend {
     UploadedTexture& t = textures_[s->serial()];
     const std::uint64_t version = s->ChainVersion();
     if (t.id && t.version == version) return t.id;
+    // A texture that changes often (the code texture) keeps its storage:
+    // same size, format and levels are rewritten in place.
+    const auto shape = std::make_tuple(s->width(), s->height(), s->bytes_per_pixel(), LevelCount(s));
+    const bool in_place = t.id && t.shape == shape;
     if (!t.id) glGenTextures(1, &t.id);
-    glBindTexture(GL_TEXTURE_2D, t.id);
+    state_.BindTexture(t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     int level = 0;
     for (Surface* l = s; l; l = l->next_level(), ++level) {
       glPixelStorei(GL_UNPACK_ROW_LENGTH, l->pitch() / static_cast<int>(l->bytes_per_pixel()));
       const bool is16 = l->bytes_per_pixel() == 2;
-      glTexImage2D(GL_TEXTURE_2D, level, is16 ? GL_RGB : GL_RGB8, static_cast<GLsizei>(l->width()),
-                   static_cast<GLsizei>(l->height()), 0, is16 ? GL_RGB : GL_BGRA,
-                   is16 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE, l->pixels());
+      const auto w = static_cast<GLsizei>(l->width()), h = static_cast<GLsizei>(l->height());
+      const GLenum format = is16 ? GL_RGB : GL_BGRA;
+      const GLenum type = is16 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE;
+      if (in_place)
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, format, type, l->pixels());
+      else
+        glTexImage2D(GL_TEXTURE_2D, level, is16 ? GL_RGB : GL_RGB8, w, h, 0, format, type,
+                     l->pixels());
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level - 1);
+    if (!in_place) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level - 1);
+      t.params.fill(kUnknownParam);
+    }
     t.levels = level;
     t.version = version;
+    t.shape = shape;
     return t.id;
   }
   int LevelsOf(Surface* s) {
@@ -449,19 +411,42 @@ class GlDisplay : public DisplayBackend {
     auto it = textures_.find(s->serial());
     return it == textures_.end() ? 1 : it->second.levels;
   }
+  // Sets the bound texture's filters and wrapping (min, mag, wrap s, wrap
+  // t), skipping what that texture object already has.
+  void TextureParams(Surface* s, const std::array<GLint, 4>& params) {
+    static constexpr GLenum kNames[4] = {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER,
+                                         GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T};
+    std::array<GLint, 4> unknown;
+    unknown.fill(kUnknownParam);
+    std::array<GLint, 4>& have = s ? textures_[s->serial()].params : unknown;
+    for (int i = 0; i < 4; ++i) {
+      if (have[i] == params[i]) continue;
+      have[i] = params[i];
+      glTexParameteri(GL_TEXTURE_2D, kNames[i], params[i]);
+    }
+  }
 
  private:
+  static constexpr GLint kUnknownParam = -1;
   struct UploadedTexture {
     GLuint id = 0;
     std::uint64_t version = 0;
     int levels = 1;
+    std::array<GLint, 4> params{kUnknownParam, kUnknownParam, kUnknownParam, kUnknownParam};
+    // Width, height, bytes per pixel and levels of the uploaded storage.
+    std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, int> shape{};
   };
+  static int LevelCount(const Surface* s) {
+    int n = 0;
+    for (; s; s = s->next_level()) ++n;
+    return n;
+  }
 
   GLuint WhiteTexture() {
     if (white_texture_) return white_texture_;
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_texture_);
-    glBindTexture(GL_TEXTURE_2D, white_texture_);
+    state_.BindTexture(white_texture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     return white_texture_;
@@ -476,7 +461,7 @@ class GlDisplay : public DisplayBackend {
     bool stencil = false;
   };
   WindowBuffer QueryWindowBuffer() {
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    state_.BindFramebuffer(0);
     GLint red = 0, green = 0, blue = 0, stencil = 0;
     WindowBuffer b;
     glGetIntegerv(GL_RED_BITS, &red);
@@ -499,12 +484,12 @@ class GlDisplay : public DisplayBackend {
                             static_cast<GLsizei>(target_width_),
                             static_cast<GLsizei>(target_height_));
     gl_.GenFramebuffers(1, &framebuffer_);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    state_.BindFramebuffer(framebuffer_);
     gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_texture_, 0);
     gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                 depth_buffer_);
     if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    state_.BindFramebuffer(0);
     gl_.DeleteFramebuffers(1, &framebuffer_);
     gl_.DeleteRenderbuffers(1, &depth_buffer_);
     framebuffer_ = depth_buffer_ = 0;
@@ -512,10 +497,45 @@ class GlDisplay : public DisplayBackend {
   }
 
   void DeleteRenderTarget() {
-    if (framebuffer_) gl_.DeleteFramebuffers(1, &framebuffer_);
+    if (framebuffer_) {
+      state_.BindFramebuffer(0);
+      gl_.DeleteFramebuffers(1, &framebuffer_);
+    }
     if (depth_buffer_) gl_.DeleteRenderbuffers(1, &depth_buffer_);
-    if (color_texture_) glDeleteTextures(1, &color_texture_);
+    if (color_texture_) {
+      glDeleteTextures(1, &color_texture_);
+      state_.ForgetTexture(color_texture_);
+    }
     framebuffer_ = depth_buffer_ = color_texture_ = 0;
+  }
+
+  // The window is visible and its drawable has the target's size.
+  bool WindowShowsTarget() {
+    if (SDL_GetWindowFlags(window_->sdl) & SDL_WINDOW_HIDDEN) return false;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_->sdl, &dw, &dh);
+    return static_cast<std::uint32_t>(dw) == target_width_ &&
+           static_cast<std::uint32_t>(dh) == target_height_;
+  }
+
+  // The framebuffer object of the target's size: a colour texture and a
+  // depth buffer of the window's precision where it can, so that frames
+  // drawn here and frames drawn into the window are the same.
+  bool MakeRenderTarget() {
+    glGenTextures(1, &color_texture_);
+    state_.BindTexture(color_texture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // No alpha channel, as in X8R8G8B8: destination alpha reads as 1 in
+    // blending, and colour writes need not keep a stored alpha intact.
+    glTexImage2D(GL_TEXTURE_2D, 0, target_bits_ == 16 ? GL_RGB5 : GL_RGB8,
+                 static_cast<GLsizei>(target_width_), static_cast<GLsizei>(target_height_), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLint depth_bits = window_depth_bits_ == 32 ? 32 : 24;
+    bool made = MakeFramebuffer(depth_bits);
+    if (!made && depth_bits == 32) made = MakeFramebuffer(24);
+    if (!made) DeleteRenderTarget();
+    return made;
   }
 
   std::uint32_t RefreshRate() {
@@ -544,36 +564,39 @@ class GlDisplay : public DisplayBackend {
   const scrnsave::SaverWindow* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   GlFunctions gl_;
+  GlState state_{gl_};
   bool vsynced_ = false;
   bool window_buffer_fits_ = false;  // the window's buffers match the target
   bool window_stencil_ = false;
   bool direct_ = false;  // this frame draws into the window's back buffer
   GLuint framebuffer_ = 0, color_texture_ = 0, depth_buffer_ = 0, white_texture_ = 0;
-  std::uint32_t target_width_ = 0, target_height_ = 0;
+  std::uint32_t target_width_ = 0, target_height_ = 0, target_bits_ = 32;
+  GLint window_depth_bits_ = 0;
   std::map<std::uint64_t, UploadedTexture> textures_;
 };
 
 void GlDevice::DoClear(std::uint32_t flags, std::uint32_t color, float z) {
   display_->ChooseTarget();
-  glViewport(0, 0, static_cast<GLsizei>(display_->target_width()),
-             static_cast<GLsizei>(display_->target_height()));
-  glDisable(GL_SCISSOR_TEST);
+  GlState& gl = display_->state();
+  gl.Viewport(0, 0, static_cast<GLsizei>(display_->target_width()),
+              static_cast<GLsizei>(display_->target_height()));
+  gl.Enable(GL_SCISSOR_TEST, false);
   GLbitfield mask = 0;
   if (flags & D3DCLEAR_TARGET) {
     float c[4];
     ColorToFloats(color, c);
+    c[3] = 1.0f;
     // The back buffer has no alpha channel: keep its alpha at 1.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(c[0], c[1], c[2], 1.0f);
+    gl.ColorMask(true, true, true, true);
+    gl.ClearColor(c);
     mask |= GL_COLOR_BUFFER_BIT;
   }
   if (flags & D3DCLEAR_ZBUFFER) {
-    glDepthMask(GL_TRUE);
-    glClearDepth(z);
+    gl.DepthMask(true);
+    gl.ClearDepth(z);
     mask |= GL_DEPTH_BUFFER_BIT;
     if (display_->TargetHasStencil()) {
-      glStencilMask(~0u);
-      glClearStencil(0);
+      // Stencil mask and clear value stay at GL's defaults (all bits, 0).
       mask |= GL_STENCIL_BUFFER_BIT;
     }
   }
@@ -581,16 +604,17 @@ void GlDevice::DoClear(std::uint32_t flags, std::uint32_t color, float z) {
 }
 
 void GlDevice::BindStage(std::uint32_t stage) {
-  const auto& gl = display_->gl();
-  gl.ActiveTexture(GL_TEXTURE0 + stage);
+  GlState& gl = display_->state();
+  const int unit = static_cast<int>(stage);
   const std::uint32_t color_op = stage_state(stage, D3DTSS_COLOROP);
   if (color_op == D3DTOP_DISABLE) {
-    glDisable(GL_TEXTURE_2D);
+    gl.TextureEnabled(unit, false);
     return;
   }
-  glEnable(GL_TEXTURE_2D);
+  gl.TextureEnabled(unit, true);
   Surface* tex = texture(stage);
-  glBindTexture(GL_TEXTURE_2D, display_->TextureFor(tex));
+  gl.ActiveTexture(unit);
+  gl.BindTexture(unit, display_->TextureFor(tex));
   const bool mip = display_->LevelsOf(tex) > 1;
   const bool min_linear = stage_state(stage, D3DTSS_MINFILTER) != D3DTFN_POINT;
   const std::uint32_t mip_filter = stage_state(stage, D3DTSS_MIPFILTER);
@@ -599,20 +623,18 @@ void GlDevice::BindStage(std::uint32_t stage) {
     min = min_linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
   else if (mip && mip_filter == D3DTFP_POINT)
     min = min_linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(min));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
-                  stage_state(stage, D3DTSS_MAGFILTER) == D3DTFG_POINT ? GL_NEAREST : GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S,
-                  static_cast<GLint>(WrapMode(stage_state(stage, D3DTSS_ADDRESSU))));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T,
-                  static_cast<GLint>(WrapMode(stage_state(stage, D3DTSS_ADDRESSV))));
+  display_->TextureParams(
+      tex, {static_cast<GLint>(min),
+            stage_state(stage, D3DTSS_MAGFILTER) == D3DTFG_POINT ? GL_NEAREST : GL_LINEAR,
+            static_cast<GLint>(WrapMode(stage_state(stage, D3DTSS_ADDRESSU))),
+            static_cast<GLint>(WrapMode(stage_state(stage, D3DTSS_ADDRESSV)))});
 
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+  gl.TexEnv(unit, GL_TEXTURE_ENV_MODE, GL_COMBINE);
   float factor[4];
   ColorToFloats(render_state(D3DRENDERSTATE_TEXTUREFACTOR), factor);
-  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
-  auto set_combine = [](GLenum combine, GLenum src0, GLenum src1, GLenum scale, std::uint32_t op,
-                        std::uint32_t arg1, std::uint32_t arg2) {
+  gl.TexEnvColour(unit, factor);
+  auto set_combine = [&gl, unit](GLenum combine, GLenum src0, GLenum src1, GLenum scale,
+                                 std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2) {
     GLenum mode = GL_MODULATE;
     GLenum a = CombineSource(arg1), b = CombineSource(arg2);
     float s = 1.0f;
@@ -623,10 +645,10 @@ void GlDevice::BindStage(std::uint32_t stage) {
       case D3DTOP_MODULATE2X: s = 2.0f; break;
       default: break;
     }
-    glTexEnvi(GL_TEXTURE_ENV, combine, static_cast<GLint>(mode));
-    glTexEnvi(GL_TEXTURE_ENV, src0, static_cast<GLint>(a));
-    glTexEnvi(GL_TEXTURE_ENV, src1, static_cast<GLint>(b));
-    glTexEnvf(GL_TEXTURE_ENV, scale, s);
+    gl.TexEnv(unit, combine, static_cast<GLint>(mode));
+    gl.TexEnv(unit, src0, static_cast<GLint>(a));
+    gl.TexEnv(unit, src1, static_cast<GLint>(b));
+    gl.TexEnv(unit, scale, s);
   };
   set_combine(GL_COMBINE_RGB, GL_SRC0_RGB, GL_SRC1_RGB, GL_RGB_SCALE, color_op,
               stage_state(stage, D3DTSS_COLORARG1), stage_state(stage, D3DTSS_COLORARG2));
@@ -673,111 +695,108 @@ GlDevice::FogFold GlDevice::ChooseFogFold(bool pretransformed, bool lit, const f
   return FogFold::kNone;
 }
 
-void GlDevice::ApplyState(bool pretransformed, FogFold fold) {
-  const auto& gl = display_->gl();
+void GlDevice::ApplyState(bool pretransformed, FogFold fold, const Matrix& world_view) {
+  GlState& gl = display_->state();
   const Viewport& vp = viewport();
   const auto th = static_cast<GLint>(display_->target_height());
-  glViewport(static_cast<GLint>(vp.x), th - static_cast<GLint>(vp.y + vp.height),
-             static_cast<GLsizei>(vp.width), static_cast<GLsizei>(vp.height));
-  glDepthRange(vp.min_z, vp.max_z);
+  gl.Viewport(static_cast<GLint>(vp.x), th - static_cast<GLint>(vp.y + vp.height),
+              static_cast<GLsizei>(vp.width), static_cast<GLsizei>(vp.height));
+  gl.DepthRange(vp.min_z, vp.max_z);
 
   // Colour writes keep the back buffer's alpha at 1 (X8R8G8B8 / R5G6B5).
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  gl.ColorMask(true, true, true, false);
   const bool has_z = render_target() && render_target()->attached();
   if (has_z && render_state(D3DRENDERSTATE_ZENABLE) != D3DZB_FALSE) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(CompareFunc(render_state(D3DRENDERSTATE_ZFUNC)));
-    glDepthMask(render_state(D3DRENDERSTATE_ZWRITEENABLE) ? GL_TRUE : GL_FALSE);
+    gl.Enable(GL_DEPTH_TEST, true);
+    gl.DepthFunc(CompareFunc(render_state(D3DRENDERSTATE_ZFUNC)));
+    gl.DepthMask(render_state(D3DRENDERSTATE_ZWRITEENABLE) != 0);
   } else {
-    glDisable(GL_DEPTH_TEST);
+    gl.Enable(GL_DEPTH_TEST, false);
   }
   if (render_state(D3DRENDERSTATE_ALPHABLENDENABLE)) {
-    glEnable(GL_BLEND);
-    glBlendFunc(BlendFactor(render_state(D3DRENDERSTATE_SRCBLEND)),
-                BlendFactor(render_state(D3DRENDERSTATE_DESTBLEND)));
+    gl.Enable(GL_BLEND, true);
+    gl.BlendFunc(BlendFactor(render_state(D3DRENDERSTATE_SRCBLEND)),
+                 BlendFactor(render_state(D3DRENDERSTATE_DESTBLEND)));
   } else {
-    glDisable(GL_BLEND);
+    gl.Enable(GL_BLEND, false);
   }
   if (render_state(D3DRENDERSTATE_ALPHATESTENABLE)) {
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(CompareFunc(render_state(D3DRENDERSTATE_ALPHAFUNC)),
-                static_cast<float>(render_state(D3DRENDERSTATE_ALPHAREF) & 0xFF) / 255.0f);
+    gl.Enable(GL_ALPHA_TEST, true);
+    gl.AlphaFunc(CompareFunc(render_state(D3DRENDERSTATE_ALPHAFUNC)),
+                 static_cast<float>(render_state(D3DRENDERSTATE_ALPHAREF) & 0xFF) / 255.0f);
   } else {
-    glDisable(GL_ALPHA_TEST);
+    gl.Enable(GL_ALPHA_TEST, false);
   }
   // Direct3D names the winding as the triangle appears on screen; GL's
   // window coordinates show the same picture (the back buffer is flipped
   // only when read back), so "counter-clockwise" means the same in both.
-  glFrontFace(GL_CCW);
+  gl.FrontFace(GL_CCW);
   switch (render_state(D3DRENDERSTATE_CULLMODE)) {
-    case D3DCULL_NONE: glDisable(GL_CULL_FACE); break;
-    case D3DCULL_CW: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
-    default: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
+    case D3DCULL_NONE: gl.Enable(GL_CULL_FACE, false); break;
+    case D3DCULL_CW: gl.Enable(GL_CULL_FACE, true); gl.CullFace(GL_BACK); break;
+    default: gl.Enable(GL_CULL_FACE, true); gl.CullFace(GL_FRONT); break;
   }
-  glShadeModel(render_state(D3DRENDERSTATE_SHADEMODE) == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
-  if (render_state(D3DRENDERSTATE_DITHERENABLE)) glEnable(GL_DITHER); else glDisable(GL_DITHER);
+  gl.ShadeModel(render_state(D3DRENDERSTATE_SHADEMODE) == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
+  gl.Enable(GL_DITHER, render_state(D3DRENDERSTATE_DITHERENABLE) != 0);
   switch (render_state(D3DRENDERSTATE_FILLMODE)) {
-    case D3DFILL_POINT: glPolygonMode(GL_FRONT_AND_BACK, GL_POINT); break;
-    case D3DFILL_WIREFRAME: glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); break;
-    default: glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); break;
+    case D3DFILL_POINT: gl.PolygonMode(GL_POINT); break;
+    case D3DFILL_WIREFRAME: gl.PolygonMode(GL_LINE); break;
+    default: gl.PolygonMode(GL_FILL); break;
   }
 
   if (FogEnabled(pretransformed) && fold == FogFold::kNone) {
-    glEnable(GL_FOG);
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-    glFogi(GL_FOG_COORD_SRC, GL_FOG_COORD);
-    glFogf(GL_FOG_START, std::bit_cast<float>(render_state(D3DRENDERSTATE_FOGSTART)));
-    glFogf(GL_FOG_END, std::bit_cast<float>(render_state(D3DRENDERSTATE_FOGEND)));
+    gl.Enable(GL_FOG, true);
     float c[4];
     ColorToFloats(render_state(D3DRENDERSTATE_FOGCOLOR), c);
-    glFogfv(GL_FOG_COLOR, c);
+    gl.Fog(std::bit_cast<float>(render_state(D3DRENDERSTATE_FOGSTART)),
+           std::bit_cast<float>(render_state(D3DRENDERSTATE_FOGEND)), c);
   } else {
-    glDisable(GL_FOG);
+    gl.Enable(GL_FOG, false);
   }
 
-  glDisable(GL_LIGHTING);
-  glDisable(GL_COLOR_MATERIAL);
+  gl.Enable(GL_LIGHTING, false);
+  gl.Enable(GL_COLOR_MATERIAL, false);
 
   for (std::uint32_t stage = 0; stage < kMaxTextureStages; ++stage) {
     if (stage > 0 && stage_state(stage - 1, D3DTSS_COLOROP) == D3DTOP_DISABLE) {
-      gl.ActiveTexture(GL_TEXTURE0 + stage);
-      glDisable(GL_TEXTURE_2D);
+      gl.TextureEnabled(static_cast<int>(stage), false);
       continue;
     }
     BindStage(stage);
   }
-  gl.ActiveTexture(GL_TEXTURE0);
   if (fold == FogFold::kIntoStage) {
     float fog_colour[4];
     ColorToFloats(render_state(D3DRENDERSTATE_FOGCOLOR), fog_colour);
-    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, fog_colour);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_TEXTURE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_CONSTANT);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SRC2_RGB, GL_PRIMARY_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
-    glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, 1.0f);
+    gl.TexEnvColour(0, fog_colour);
+    gl.TexEnv(0, GL_COMBINE_RGB, GL_INTERPOLATE);
+    gl.TexEnv(0, GL_SRC0_RGB, GL_TEXTURE);
+    gl.TexEnv(0, GL_SRC1_RGB, GL_CONSTANT);
+    gl.TexEnv(0, GL_SRC2_RGB, GL_PRIMARY_COLOR);
+    gl.TexEnv(0, GL_OPERAND2_RGB, GL_SRC_ALPHA);
+    gl.TexEnv(0, GL_RGB_SCALE, 1.0f);
   }
 
-  glMatrixMode(GL_PROJECTION);
   if (pretransformed) {
-    // Pixels of the render target, y down, z 0..1 straight to depth.
-    glLoadIdentity();
-    glOrtho(vp.x, vp.x + vp.width, vp.y + vp.height, vp.y, 0.0, -1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    // Pixels of the render target, y down, z 0..1 straight to depth: the
+    // matrix glOrtho(left, right, bottom, top, 0, -1) makes, in floats.
+    const float l = static_cast<float>(vp.x), r = static_cast<float>(vp.x + vp.width);
+    const float b = static_cast<float>(vp.y + vp.height), t = static_cast<float>(vp.y);
+    const float n = 0.0f, f = -1.0f;
+    const float ortho[16] = {2.0f / (r - l), 0, 0, 0,
+                             0, 2.0f / (t - b), 0, 0,
+                             0, 0, -2.0f / (f - n), 0,
+                             -(r + l) / (r - l), -(t + b) / (t - b), -(f + n) / (f - n), 1};
+    gl.LoadMatrix(GL_PROJECTION, ortho);
+    const Matrix identity = IdentityMatrix();
+    gl.LoadMatrix(GL_MODELVIEW, &identity._11);
   } else {
     // Direct3D clip z runs 0..w; GL's -w..w: z' = 2z - w.
     Matrix depth_fix = IdentityMatrix();
     depth_fix._33 = 2;
     depth_fix._43 = -1;
-    glLoadIdentity();
     const Matrix p = Multiply(transform(D3DTRANSFORMSTATE_PROJECTION), depth_fix);
-    glLoadMatrixf(&p._11);
-    glMatrixMode(GL_MODELVIEW);
-    const Matrix wv =
-        Multiply(transform(D3DTRANSFORMSTATE_WORLD), transform(D3DTRANSFORMSTATE_VIEW));
-    glLoadMatrixf(&wv._11);
+    gl.LoadMatrix(GL_PROJECTION, &p._11);
+    gl.LoadMatrix(GL_MODELVIEW, &world_view._11);
   }
 }
 
@@ -803,7 +822,7 @@ void GlDevice::DoDraw(PrimitiveType type, std::uint32_t fvf, const void* vertice
   const Matrix wv =
       Multiply(transform(D3DTRANSFORMSTATE_WORLD), transform(D3DTRANSFORMSTATE_VIEW));
   const FogFold fold = ChooseFogFold(pretransformed, lit, lit_color);
-  ApplyState(pretransformed, fold);
+  ApplyState(pretransformed, fold, wv);
   // Linear vertex fog: 1 at FOGSTART and nearer, 0 at FOGEND and beyond.
   const float fog_start = std::bit_cast<float>(render_state(D3DRENDERSTATE_FOGSTART));
   const float fog_end = std::bit_cast<float>(render_state(D3DRENDERSTATE_FOGEND));
@@ -822,13 +841,7 @@ void GlDevice::DoDraw(PrimitiveType type, std::uint32_t fvf, const void* vertice
     std::size_t off = 0;
     std::memcpy(v.pos, p, 12);
     off += pretransformed ? 16 : 12;
-    if (fvf & D3DFVF_NORMAL) {
-      std::memcpy(v.normal, p + off, 12);
-      off += 12;
-    } else {
-      v.normal[0] = v.normal[1] = 0;
-      v.normal[2] = 1;
-    }
+    if (fvf & D3DFVF_NORMAL) off += 12;
     std::uint32_t diffuse = 0xFFFFFFFFu;
     if (fvf & D3DFVF_DIFFUSE) {
       std::memcpy(&diffuse, p + off, 4);
@@ -856,21 +869,23 @@ void GlDevice::DoDraw(PrimitiveType type, std::uint32_t fvf, const void* vertice
     }
   }
 
-  const auto& gl = display_->gl();
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, sizeof(GlVertex), scratch_[0].pos);
-  glEnableClientState(GL_NORMAL_ARRAY);
-  glNormalPointer(GL_FLOAT, sizeof(GlVertex), scratch_[0].normal);
-  glEnableClientState(GL_COLOR_ARRAY);
-  glColorPointer(4, GL_FLOAT, sizeof(GlVertex), scratch_[0].color);
+  GlState& gl = display_->state();
+  constexpr GLsizei kStride = sizeof(GlVertex);
+  gl.ClientArray(GL_VERTEX_ARRAY, true);
+  gl.VertexPointer(kStride, scratch_[0].pos);
+  gl.ClientArray(GL_COLOR_ARRAY, true);
+  gl.ColorPointer(kStride, scratch_[0].color);
+  // Arrays GL would not read are left off, so it copies less per vertex.
   for (std::uint32_t stage = 0; stage < kMaxTextureStages; ++stage) {
-    gl.ClientActiveTexture(GL_TEXTURE0 + stage);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(GlVertex), scratch_[0].tex);
+    const int unit = static_cast<int>(stage);
+    const bool used = stage_state(stage, D3DTSS_COLOROP) != D3DTOP_DISABLE &&
+                      (stage == 0 || stage_state(stage - 1, D3DTSS_COLOROP) != D3DTOP_DISABLE);
+    gl.TexCoordArray(unit, used);
+    if (used) gl.TexCoordPointer(unit, kStride, scratch_[0].tex);
   }
-  gl.ClientActiveTexture(GL_TEXTURE0);
-  glEnableClientState(GL_FOG_COORD_ARRAY);
-  gl.FogCoordPointer(GL_FLOAT, sizeof(GlVertex), &scratch_[0].fog);
+  const bool gl_fog = FogEnabled(pretransformed) && fold == FogFold::kNone;
+  gl.ClientArray(GL_FOG_COORD_ARRAY, gl_fog);
+  if (gl_fog) gl.FogCoordPointer(kStride, &scratch_[0].fog);
 
   GLenum mode = GL_TRIANGLES;
   switch (type) {

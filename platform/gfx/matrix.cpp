@@ -1,6 +1,7 @@
 #include "platform/gfx/matrix.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace platform::gfx {
 
@@ -24,15 +25,20 @@ Matrix IdentityMatrix() {
 }
 
 Matrix Multiply(const Matrix& a, const Matrix& b) {
-  Matrix r;
+  // Same order of sums as the textbook loop, so results are bit-identical.
+  float x[16], y[16], r[16];
+  std::memcpy(x, &a, sizeof x);
+  std::memcpy(y, &b, sizeof y);
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
       float sum = 0;
-      for (int k = 0; k < 4; ++k) sum += a.Get(i, k) * b.Get(k, j);
-      r.Set(i, j, sum);
+      for (int k = 0; k < 4; ++k) sum += x[i * 4 + k] * y[k * 4 + j];
+      r[i * 4 + j] = sum;
     }
   }
-  return r;
+  Matrix m;
+  std::memcpy(&m, r, sizeof r);
+  return m;
 }
 
 Matrix TranslationMatrix(float x, float y, float z) {

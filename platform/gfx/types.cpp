@@ -20,19 +20,6 @@ std::uint32_t VertexStride(std::uint32_t fvf) {
   return size;
 }
 
-float Matrix::Get(int row, int column) const {
-  float m[16];
-  std::memcpy(m, this, sizeof m);
-  return m[row * 4 + column];
-}
-
-void Matrix::Set(int row, int column, float value) {
-  float m[16];
-  std::memcpy(m, this, sizeof m);
-  m[row * 4 + column] = value;
-  std::memcpy(this, m, sizeof m);
-}
-
 PixelFormat FormatX8R8G8B8() {
   return {DDPF_RGB, 0, 32, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0};
 }

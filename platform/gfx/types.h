@@ -9,7 +9,10 @@
 // that logs read familiarly; nothing depends on them except the result codes
 // that callers compare against (kept exactly).
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <optional>
 #include <string>
 
@@ -295,11 +298,24 @@ struct Matrix {
   float _31 = 0, _32 = 0, _33 = 0, _34 = 0;
   float _41 = 0, _42 = 0, _43 = 0, _44 = 0;
 
-  // Element (row, column), both 0..3.
-  float Get(int row, int column) const;
-  void Set(int row, int column, float value);
+  // Element (row, column), both 0..3. Inline, one float moved: matrix
+  // products run on them per draw.
+  float Get(int row, int column) const {
+    float v;
+    std::memcpy(&v, reinterpret_cast<const char*>(this) + Offset(row, column), sizeof v);
+    return v;
+  }
+  void Set(int row, int column, float value) {
+    std::memcpy(reinterpret_cast<char*>(this) + Offset(row, column), &value, sizeof value);
+  }
   bool operator==(const Matrix&) const = default;
+
+ private:
+  static std::size_t Offset(int row, int column) {
+    return static_cast<std::size_t>(row * 4 + column) * sizeof(float);
+  }
 };
+static_assert(sizeof(Matrix) == 16 * sizeof(float) && std::is_standard_layout_v<Matrix>);
 
 struct ColorValue {
   float r = 0, g = 0, b = 0, a = 0;

@@ -11,7 +11,11 @@
 //   IMXStreamPlay(stream, 1)                1 = loop until closed
 //   IMXSampleLoad(1, bytes, 0, size, 0, 0)
 //   IMXSamplePlay(sample, 100, 0, 0, 0)     volume 0..100, pan -100..100, two reserved
-// The master volume scales both the music and the samples.
+// Volumes are linear in amplitude, in hundredths of full scale. The master
+// volume is the level of the louder of music and samples; the music and
+// sample volumes set the balance between the two, so (35, 35, 35) plays
+// both at 35 % of full scale and (100, 50, 80) the music at 80 % and the
+// samples at 40 %. A sample's own volume scales it further.
 
 #include <cstdint>
 #include <memory>

@@ -17,9 +17,10 @@ namespace {
 
 constexpr int kChannels = 16;
 
-int ScaleVolume(int percent) {
-  percent = std::clamp(percent, 0, 100);
-  return (percent * MIX_MAX_VOLUME + 50) / 100;
+// A level in hundredths of full scale as the mixer's linear volume.
+int ScaleVolume(double percent) {
+  percent = std::clamp(percent, 0.0, 100.0);
+  return static_cast<int>(percent * MIX_MAX_VOLUME / 100.0 + 0.5);
 }
 
 class MixerBackend final : public SoundBackend {
@@ -118,11 +119,12 @@ class MixerBackend final : public SoundBackend {
     if (it == samples_.end() || !started_) return IMX_ERROR;
     int channel = Mix_PlayChannel(-1, it->second, 0);
     if (channel < 0) return IMX_ERROR;
-    Mix_Volume(channel, ScaleVolume(std::clamp(volume, 0, 100) * sample_volume_ / 100 *
-                                    master_volume_ / 100));
+    Mix_Volume(channel, ScaleVolume(std::clamp(volume, 0, 100) / 100.0 * SampleLevel()));
+    // Balance: the far side fades, the near side keeps the full level (so
+    // a centred sample is not halved). 255 on both sides removes the effect.
     pan = std::clamp(pan, -100, 100);
-    Uint8 right = static_cast<Uint8>(127 + pan * 127 / 100 + (pan > 0 ? 1 : 0));
-    Mix_SetPanning(channel, static_cast<Uint8>(254 - right), right);
+    const auto side = [](int fade) { return static_cast<Uint8>(255 * (100 - fade) / 100); };
+    Mix_SetPanning(channel, side(std::max(pan, 0)), side(std::max(-pan, 0)));
     return IMX_OK;
   }
 
@@ -173,9 +175,19 @@ class MixerBackend final : public SoundBackend {
     return static_cast<const Uint8*>(data) + offset;
   }
 
+  // The master volume is the level of the louder of music and samples;
+  // the other plays below it in the ratio of the two volumes. Levels are in
+  // hundredths of full scale, linear in amplitude.
+  double MusicLevel() const { return Level(music_volume_); }
+  double SampleLevel() const { return Level(sample_volume_); }
+  double Level(int volume) const {
+    const int louder = std::max(music_volume_, sample_volume_);
+    return louder == 0 ? 0.0 : double(master_volume_) * volume / louder;
+  }
+
   void ApplyVolumes() {
     if (!device_open_) return;
-    Mix_VolumeMusic(ScaleVolume(music_volume_ * master_volume_ / 100));
+    Mix_VolumeMusic(ScaleVolume(MusicLevel()));
   }
 
   bool initialised_ = false;

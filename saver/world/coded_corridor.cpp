@@ -1,6 +1,7 @@
 #include "saver/world/coded_corridor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/gfx/matrix.h"
@@ -80,10 +81,17 @@ void DrawWallsAndDoors(CorridorScene& scene, gfx::Device* device) {
   device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, Grey(255));
 }
 
+// The row's quads in one draw: each strip of four as the two triangles a
+// strip makes, in the same order, so the picture is the same as quad by quad.
 void DrawRow(gfx::Device* device, const Vector3& from, const Vector3& to, float width,
              const Vector3& eye) {
-  for (auto& quad : BillboardRow(from, to, width, eye))
-    device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_VERTEX, quad.data(), 4, 0);
+  const auto row = BillboardRow(from, to, width, eye);
+  std::array<gfx::Vertex, 6 * std::tuple_size_v<decltype(row)>> triangles;
+  std::size_t n = 0;
+  for (const auto& quad : row)
+    for (std::size_t k : {0, 1, 2, 2, 1, 3}) triangles[n++] = quad[k];
+  device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, triangles.data(),
+                        static_cast<std::uint32_t>(triangles.size()), 0);
 }
 
 // Glowing strips at each joint and round each door opening, brightest near

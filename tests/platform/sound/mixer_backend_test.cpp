@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/resources/resources.h"
+#include "tools/assetgen/audio_files.h"
 #include "platform/sound/imx.h"
 
 namespace {
@@ -50,6 +51,21 @@ class MixerBackendTest : public ::testing::Test {
       sum += double(s) * s;
     }
     return n ? std::sqrt(sum / double(n)) : 0;
+  }
+  // RMS of the output's steady part: from 50 ms after the first sound, for
+  // 100 ms (0 when nothing sounded).
+  double SteadyLevel() {
+    std::ifstream in(output_, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> s(bytes.size() / 2);
+    std::memcpy(s.data(), bytes.data(), s.size() * 2);
+    std::size_t first = 0;
+    while (first < s.size() && s[first] == 0) ++first;
+    const std::size_t begin = first + 2 * 44100 / 20, end = begin + 2 * 44100 / 10;
+    if (end > s.size()) return 0;
+    double sum = 0;
+    for (std::size_t i = begin; i < end; ++i) sum += double(s[i]) * s[i];
+    return std::sqrt(sum / double(end - begin));
   }
   static std::span<const std::uint8_t> Sound(int id) {
     auto bytes = platform::resources::FindResource("SOUND", id);
@@ -139,6 +155,45 @@ TEST_F(MixerBackendTest, CorruptMusicAndSamplesGiveNoHandle) {
   // A WAVE file is not music: only the Ogg decoder may take the stream.
   auto door = Sound(427);
   EXPECT_EQ(IMXStreamOpenFile(1, door.data(), 0, static_cast<int>(door.size()), 0), 0u);
+}
+
+// A setting of N plays at N % of full scale, music and effects alike: a
+// 1 kHz tone at half of full scale comes out at N % of its own level.
+TEST_F(MixerBackendTest, VolumeIsLinearInPercentOfFullScale) {
+  constexpr double kAmplitude = 0.5;
+  std::vector<double> tone(44100);
+  for (std::size_t i = 0; i < tone.size(); ++i)
+    tone[i] = kAmplitude * std::sin(2 * M_PI * 1000.0 * double(i) / 44100.0);
+  const auto wav = assetgen::EncodeWav(tone, 44100, 16);
+  const auto ogg = assetgen::EncodeOggVorbis(tone, tone, 44100, 0.9f);
+  const double full_scale_rms = kAmplitude * 32767.0 / std::sqrt(2.0);
+
+  for (int volume : {100, 35, 10}) {
+    for (bool music : {true, false}) {
+      SCOPED_TRACE(std::string(music ? "music" : "effect") + " at " + std::to_string(volume));
+      UseDiskOutput();
+      std::filesystem::remove(output_);
+      ASSERT_EQ(IMXInit(nullptr, 44100, 0, -1), IMX_OK);
+      IMXSetGlobalVolumes(volume, volume, volume);
+      IMXStart();
+      IMXHANDLE handle = 0;
+      if (music) {
+        handle = IMXStreamOpenFile(1, ogg.data(), 0, static_cast<int>(ogg.size()), 0);
+        ASSERT_NE(handle, 0u);
+        IMXStreamPlay(handle, 1);
+      } else {
+        handle = IMXSampleLoad(1, wav.data(), 0, static_cast<int>(wav.size()), 0, 0);
+        ASSERT_NE(handle, 0u);
+        IMXSamplePlay(handle, 100, 0, 0, 0);
+      }
+      SDL_Delay(350);
+      IMXStop();
+      IMXUninit();
+      // The mixer's 128 volume steps round each level by at most 0.4 %;
+      // the Vorbis coding of the tone adds about as much.
+      EXPECT_NEAR(SteadyLevel() / full_scale_rms, volume / 100.0, 0.015);
+    }
+  }
 }
 
 }  // namespace

@@ -274,6 +274,40 @@ TEST_F(RendererTest, CaptureSizeIsExact) {
   EXPECT_EQ(rgba.size(), 320u * 200u * 4u);
 }
 
+// A named block of render states is set in order as single calls are, and
+// stops at the first state the device refuses.
+TEST_F(RendererTest, RenderStateBlockSetsEachStateInOrder) {
+  gfx::ScopedRecordingBackend backend;
+  auto window = Window();
+  ASSERT_EQ(StartRenderer(window, Settings(), {}, {}), 0);
+  gfx::Device* device = GetDevice();
+  constexpr gfx::RenderStateValue kAdditive[] = {
+      {gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_FALSE},
+      {gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1},
+      {gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ONE},
+      {gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_ONE}};
+  const std::size_t before = backend->CallsNamed("SetRenderState").size();
+  ASSERT_EQ(device->ApplyRenderStates(kAdditive), 0);
+  const auto calls = backend->CallsNamed("SetRenderState");
+  ASSERT_EQ(calls.size(), before + 4);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(calls[before + i].arg(0), double(kAdditive[i].state));
+    EXPECT_EQ(calls[before + i].arg(1), double(kAdditive[i].value));
+    std::uint32_t value = 0;
+    device->GetRenderState(kAdditive[i].state, &value);
+    EXPECT_EQ(value, kAdditive[i].value);
+  }
+  const gfx::RenderStateValue bad[] = {{gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ZERO},
+                                       {gfx::RenderState(gfx::kRenderStateCount), 1},
+                                       {gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_ZERO}};
+  EXPECT_NE(device->ApplyRenderStates(bad), 0);
+  std::uint32_t src = 0, dst = 0;
+  device->GetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, &src);
+  device->GetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, &dst);
+  EXPECT_EQ(src, std::uint32_t(gfx::D3DBLEND_ZERO));
+  EXPECT_EQ(dst, std::uint32_t(gfx::D3DBLEND_ONE));
+}
+
 TEST_F(RendererTest, ZBufferChoice) {
   struct Case {
     const char* name;

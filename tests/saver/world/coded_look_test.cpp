@@ -285,7 +285,9 @@ TEST_F(CodedCorridor, EverySurfaceWearsTheCodeTextureInBlackFogAndNearJointsGlow
   int strips = 0, surfaces = 0, added = 0;
   for (const Draw& d : draws) {
     if (d.texture == lamp) {
-      ++strips;
+      // A row of quads is one draw of two triangles per quad.
+      EXPECT_EQ(d.count % 6, 0u);
+      strips += static_cast<int>(d.count / 6);
       EXPECT_FALSE(d.z);
       EXPECT_TRUE(d.blend);
       continue;
