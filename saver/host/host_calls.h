@@ -13,7 +13,7 @@
 #include "platform/gfx/types.h"
 #include "platform/scrnsave/scrnsave.h"
 #include "saver/engine/sound/sound.h"
-#include "saver/host/saver_settings.h"
+#include "saver/engine/saver_settings.h"
 
 namespace saver {
 

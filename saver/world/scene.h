@@ -15,7 +15,7 @@
 
 #include "platform/gfx/device.h"
 #include "saver/engine/scene_hooks.h"
-#include "saver/host/saver_settings.h"
+#include "saver/engine/saver_settings.h"
 #include "saver/world/corridor_scene.h"
 
 namespace saver::world {
