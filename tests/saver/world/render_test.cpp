@@ -319,10 +319,12 @@ TEST_F(PlainCorridor, OpenDoorSwingsInsteadOfItsClosedCopyInAnOpenDoorway) {
   };
   const Seen closed = look();
   scene.world_segment = 8;
+  scene.state = 1;  // a side door visit, its door opening
   scene.phase = 1;
   scene.door_angle = 60.0f;
   scene.look_target = {SegmentCentre(scene, 8), scene.eye_height, scene.half_width};
   const Seen open = look();
+  scene.state = 0;
   scene.phase = 0;
   EXPECT_EQ(closed.beyond_wall, 0u);
   EXPECT_GT(open.beyond_wall, 0u);            // the leaf swings out of the corridor
