@@ -76,7 +76,9 @@ void DrawBanner(gfx::Device* device, gfx::Surface* texture, float grey) {
   quad.w = 0.5f;
   quad.h = 0.1f;
   quad.colour = GreyColour(grey);
-  DrawScreenQuad(device, texture, quad, RenderBlock::ScreenAdded);
+  // Opaque: its dark ground keeps the lettering legible over a bright
+  // picture.
+  DrawScreenQuad(device, texture, quad, RenderBlock::ScreenOpaque);
 }
 
 }  // namespace saver::world

@@ -32,7 +32,7 @@ struct ScreenQuad {
 void DrawScreenQuad(platform::gfx::Device* device, platform::gfx::Surface* texture,
                     const ScreenQuad& quad, RenderBlock block);
 // A world's banner across the middle of the screen (x 0.25, y 0.45, 0.5 x
-// 0.1), its light added to the frame in grey.
+// 0.1), lit in grey.
 void DrawBanner(platform::gfx::Device* device, platform::gfx::Surface* texture, float grey);
 
 }  // namespace saver::world
