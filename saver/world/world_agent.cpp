@@ -17,6 +17,7 @@ namespace {
 
 constexpr float kFigureBeyondWall = 4.5f;
 constexpr float kFigureHeight = 7.0f;
+constexpr float kFigureYaw = -90.0f;  // facing down the corridor
 constexpr float kFirstShot = 8.0f;
 constexpr float kShotPeriod = 10.5f;
 constexpr float kMuzzleY = 5.71f, kMuzzleZ = 0.664f, kMuzzleSize = 0.5f;
@@ -129,7 +130,7 @@ void DrawFigure(const CorridorScene& scene, gfx::Device* device, const FrameView
   device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, GreyColour(255));
   if (engine::Model* figure = scene.meshes.agent) {
     engine::SetModelPosition(*figure, x, kFigureHeight / 2.0f, 0.0f);
-    engine::SetModelRotation(*figure, 0.0f, 0.0f, 0.0f);
+    engine::SetModelRotation(*figure, 0.0f, kFigureYaw, 0.0f);
     engine::DrawModel(*figure, device);
   }
   if (!scene.visit.flash_on) return;
