@@ -23,6 +23,7 @@
 #include "saver/world/code_streams.h"
 #include "saver/world/flat_colours.h"
 #include "saver/world/glow_shape.h"
+#include "saver/world/picture_loading.h"
 #include "saver/world/visit_state.h"
 
 namespace saver::world {
@@ -184,6 +185,8 @@ struct CorridorScene {
   std::array<int, kPictureCount> picture_order{};
   bool picture_order_built = false;
   engine::TextureSlot picture_texture;
+  // The chosen picture while it is decoded off the frame thread.
+  std::shared_ptr<PictureJob> picture_job;
 
   // Kind switches from the settings.
   int ZNORMAL = 1, ZBROKEN = 1, ZMISSING = 1, ZLUMORAED = 1, MWKORIN = 1;

@@ -18,6 +18,8 @@
 #include "saver/world/scene_random.h"
 #include "saver/world/scene_states.h"
 #include "saver/world/walk_decision.h"
+#include "saver/world/picture_loading.h"
+#include "saver/world/world_kinds.h"
 #include "saver/world/world_order.h"
 
 namespace saver::world {
@@ -117,6 +119,10 @@ HRESULT InitScene(CorridorScene& scene, const saver::SaverSettings& settings) {
 HRESULT UpdateScene(CorridorScene& scene, gfx::Device* device, float dt) {
   scene.time_ms += static_cast<double>(dt) * 100.0;
   StepScene(scene, device, dt);
+  // The picture goes on its texture once decoded, and before a world
+  // shows it.
+  const bool showing = IsPictureWorld(scene.state) && scene.phase >= static_cast<int>(VisitPhase::Show);
+  CollectPicture(scene, device, showing);
   StepGlints(scene, dt);
   StepSlowTick(scene, dt);
   if (device) device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW, ViewMatrix(scene));

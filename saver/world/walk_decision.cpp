@@ -1,6 +1,6 @@
 #include "saver/world/walk_decision.h"
 
-#include "saver/engine/texture_table.h"
+#include "saver/world/picture_loading.h"
 #include "saver/world/corridor.h"
 #include "saver/world/scene_random.h"
 #include "saver/world/world_kinds.h"
@@ -65,7 +65,7 @@ void TakeWalkDecision(CorridorScene& scene, platform::gfx::Device* device) {
 
   if (IsPictureWorld(scene.state)) {
     const int picture = AdvancePictureOrder(scene);
-    if (device) engine::LoadWorldPicture(scene.picture_texture, device, picture);
+    if (device) StartPictureLoad(scene, picture);
   }
   BeginVisit(scene);
 }

@@ -18,6 +18,7 @@
 #include "saver/world/solid_wall.h"
 #include "saver/world/scene.h"
 #include "saver/world/walk_decision.h"
+#include "saver/world/picture_loading.h"
 #include "saver/world/world_order.h"
 #include "world_fixtures.h"
 
@@ -350,6 +351,7 @@ TEST_F(PlainCorridor, PictureWorldDecisionLoadsItsPicture) {
     scene.position = {SegmentCentre(scene, 6) + 1.0f, scene.eye_height, 0.0f};
     TakeWalkDecision(scene, device_);
     if (scene.state != 4) continue;
+    CollectPicture(scene, device_, true);
     loaded = true;
     ASSERT_TRUE(scene.picture_texture);
     EXPECT_EQ(scene.picture_texture->width(), 1024u);
