@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,40 @@ TEST(WorldKinds, StatesMapToKindsAndDoorsBothWays) {
   EXPECT_EQ(VisitStateOf(WorldKind::Agent, DoorKind::Side), 6);
   for (int state : {2, 4, 8, 10}) EXPECT_TRUE(saver::world::IsPictureWorld(state));
   for (int state : {0, 1, 3, 5, 6, 7, 9, 11}) EXPECT_FALSE(saver::world::IsPictureWorld(state));
+}
+
+}  // namespace
+
+namespace {
+
+// One hour of scene time in 40 ms steps, every visit in turn, as long as
+// the saver may run unattended. On demand (WORLD_LONG_RUN=1), for the
+// sanitizer build: every visit ends back in the walk, and nothing leaves
+// the corridor.
+TEST(WorldVisitLongRun, AnHourThroughEveryVisit) {
+  if (!std::getenv("WORLD_LONG_RUN")) GTEST_SKIP() << "set WORLD_LONG_RUN=1 to run";
+  auto scene = world_test::MakeScene(1, 11);
+  CorridorScene& s = *scene;
+  int next = 1, visits = 0;
+  bool in_visit = false;
+  for (int step = 0; step < 3600 * 25; ++step) {
+    if (s.state == 0 && s.forced_visit_state == 0 && !in_visit) {
+      s.forced_visit_state = next;
+      next = next % 11 + 1;
+    }
+    UpdateScene(s, nullptr, 0.4f);
+    if (s.state != 0) in_visit = true;
+    if (in_visit && s.state == 0) {
+      in_visit = false;
+      ++visits;
+      ASSERT_EQ(s.phase, 0);
+      ASSERT_GT(s.position.x, saver::world::StartWallX(s));
+      ASSERT_LT(s.position.x, saver::world::EndWallX(s));
+    }
+    ASSERT_TRUE(std::isfinite(s.position.x) && std::isfinite(s.position.y) &&
+                std::isfinite(s.position.z));
+  }
+  EXPECT_GT(visits, 40);
 }
 
 }  // namespace
