@@ -2,8 +2,9 @@
 // device: each of the eleven visits in turn, from the walk decision that
 // picks its door to the walk on in the corridor, one frame per 40 ms of
 // scene time (update, render, present). Prints per visit the median and
-// the worst frame's CPU time (the process's, the rasteriser's threads
-// included) with the state and phase it fell in, and their ratio.
+// the worst frame (wall time, with the state and phase it fell in) and
+// their ratio, the same in process CPU time, and at the end the slowest
+// frames of the cycle.
 // Needs a display; for Mesa's software renderer run it under Xvfb:
 //   tests/support/with-xvfb.sh build/<dir>/bench/world/visit_cycle_bench
 //       [--size=WxH] [--look=plain|coded|both]
@@ -24,7 +25,8 @@
 namespace {
 
 struct Frame {
-  double ms;
+  double ms;      // wall time
+  double cpu_ms;  // the process's CPU time
   int state, phase;
 };
 
@@ -34,26 +36,30 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// CPU time of the whole process, Mesa's rasterising threads included: on a
-// machine shared with other work it holds up far better than wall time,
-// whose outliers there are other programs' turns.
-double NowMs() {
+double ClockMs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// One frame as the host runs it; returns the CPU time it took.
-double RunFrame() {
+struct FrameTime {
+  double wall, cpu;
+};
+
+// One frame as the host runs it. Wall time is what the viewer sees; the
+// process's CPU time (Mesa's rasterising threads and the picture decoder's
+// included) holds up better on a machine shared with other work, whose
+// turns show as wall-time outliers.
+FrameTime RunFrame() {
   platform::gfx::Device* device = saver::engine::GetDevice();
-  const double start = NowMs();
+  const double wall = ClockMs(CLOCK_MONOTONIC), cpu = ClockMs(CLOCK_PROCESS_CPUTIME_ID);
   saver::world::SceneUpdate(device, 0.4f);
   saver::engine::BeginFrame();
   saver::world::SceneRender(device);
   saver::world::SceneRedrawCodeTexture(device);
   saver::engine::EndFrame();
   saver::engine::PresentFrame();  // waits for the frame's rasterising
-  return NowMs() - start;
+  return {ClockMs(CLOCK_MONOTONIC) - wall, ClockMs(CLOCK_PROCESS_CPUTIME_ID) - cpu};
 }
 
 }  // namespace
@@ -92,11 +98,12 @@ int main(int argc, char** argv) {
   saver::world::CorridorScene& scene = saver::world::Scene();
   for (int i = 0; i < 25; ++i) RunFrame();  // warm up: textures in place, first look change
 
-  std::printf("frame %dx%d, look %s; process CPU ms per frame\n", width, height,
+  std::printf("frame %dx%d, look %s; ms per frame\n", width, height,
               rtype == 1 ? "both" : rtype == 2 ? "plain" : "coded");
-  std::printf("%-6s %7s %8s %8s %7s  %s\n", "state", "frames", "median", "worst", "ratio",
-              "worst at (state, phase)");
+  std::printf("%-6s %7s %8s %8s %7s %-8s %8s %8s %7s\n", "state", "frames", "median", "worst",
+              "ratio", "at", "cpu med", "cpu max", "ratio");
   std::vector<double> all;
+  std::vector<Frame> cycle;
   double worst_ratio = 0;
   for (int state = 1; state <= 11; ++state) {
     scene.forced_visit_state = state;
@@ -105,26 +112,36 @@ int main(int argc, char** argv) {
     // Up to the visit's end; a visit never takes ten minutes.
     for (int i = 0; i < 15000; ++i) {
       const int before = scene.state;
-      const double ms = RunFrame();
-      frames.push_back({ms, scene.state, scene.phase});
+      const FrameTime t = RunFrame();
+      frames.push_back({t.wall, t.cpu, scene.state, scene.phase});
       if (scene.state == state) entered = true;
       if (entered && before == state && scene.state == 0) break;
     }
-    std::vector<double> times;
-    for (const Frame& f : frames) times.push_back(f.ms);
+    std::vector<double> times, cpu;
+    for (const Frame& f : frames) times.push_back(f.ms), cpu.push_back(f.cpu_ms);
+    const double cpu_median = Median(cpu);
+    const double cpu_worst = *std::max_element(cpu.begin(), cpu.end());
     const auto worst = std::max_element(frames.begin(), frames.end(),
                                         [](const Frame& a, const Frame& b) { return a.ms < b.ms; });
     const double median = Median(times);
     const double ratio = median > 0 ? worst->ms / median : 0;
     worst_ratio = std::max(worst_ratio, ratio);
     all.insert(all.end(), times.begin(), times.end());
-    std::printf("%-6d %7zu %8.2f %8.2f %7.2f  (%d, %d)\n", state, frames.size(), median, worst->ms,
-                ratio, worst->state, worst->phase);
+    cycle.insert(cycle.end(), frames.begin(), frames.end());
+    const std::string at = "(" + std::to_string(worst->state) + "," + std::to_string(worst->phase) + ")";
+    std::printf("%-6d %7zu %8.2f %8.2f %7.2f %-8s %8.2f %8.2f %7.2f\n", state, frames.size(), median,
+                worst->ms, ratio, at.c_str(), cpu_median, cpu_worst,
+                cpu_median > 0 ? cpu_worst / cpu_median : 0);
   }
   const double median = Median(all);
   const double worst = all.empty() ? 0 : *std::max_element(all.begin(), all.end());
   std::printf("all    %7zu %8.2f %8.2f %7.2f  (worst visit ratio %.2f)\n", all.size(), median,
               worst, median > 0 ? worst / median : 0, worst_ratio);
+  std::sort(cycle.begin(), cycle.end(), [](const Frame& a, const Frame& b) { return a.ms > b.ms; });
+  std::printf("slowest frames (wall ms, cpu ms, state, phase):");
+  for (std::size_t i = 0; i < std::min<std::size_t>(8, cycle.size()); ++i)
+    std::printf(" %.1f/%.1f(%d,%d)", cycle[i].ms, cycle[i].cpu_ms, cycle[i].state, cycle[i].phase);
+  std::printf("\n");
   saver::engine::StopRenderer();
   SDL_DestroyWindow(window.sdl);
   SDL_Quit();
