@@ -124,6 +124,9 @@ bool ReadLongOptions(int argc, const char* const* argv, CommandLine* line, LongO
       int seed = 0;
       if (!ParseInt(v, 0, 2147483647, &seed)) return bad("expected a number");
       line->seed = static_cast<unsigned>(seed);
+    } else if (name == "visit") {
+      if (!value(&v)) return false;
+      if (!ParseInt(v, 1, 11, &line->visit_state)) return bad("expected a world state 1 to 11");
     } else {
       line->error = "unknown option --" + std::string(name);
       return false;
@@ -264,13 +267,18 @@ std::string UsageText(std::string_view program) {
          "  --step-ms MS      with --capture: scene time between frames (default 40)\n"
          "  --skip-ms MS      with --capture: scene time before the first frame (default 0)\n"
          "  --seed S          random seed instead of the time (capture default 1)\n"
+         "  --visit STATE     the first walk decision takes world state 1..11:\n"
+         "                    1-5 behind a side door (errors, unfinished, another\n"
+         "                    corridor, fake, coded), 6 the agent, 7-11 the same\n"
+         "                    worlds as 1-5 behind the end door\n"
          "  --help            this text\n"
          "\n"
          "xscreensaver: list the saver in the programs: of ~/.xscreensaver as\n"
          "  " + p + " -root\n"
          "(the daemon passes --root and XSCREENSAVER_WINDOW; it must not run as root).\n"
          "\n"
-         "Environment: CORRIDOR_SAVER_TRACE=1 prints the start-up and shutdown steps;\n"
+         "Environment: CORRIDOR_SAVER_TRACE=1 prints the start-up and shutdown steps\n"
+         "and every change of scene state or phase;\n"
          "SCREENSAVER_REGISTRY names the settings store.\n";
 }
 

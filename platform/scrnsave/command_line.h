@@ -22,7 +22,7 @@
 //
 // Long options anywhere on the line: --window WxH, --no-frame-cap,
 // --capture DIR with --size WxH, --frames N, --step-ms MS, --skip-ms MS;
-// --seed S; --help. "--name=value" works too.
+// --seed S; --visit STATE; --help. "--name=value" works too.
 
 #include <cstdint>
 #include <optional>
@@ -51,6 +51,7 @@ struct CommandLine {
   bool no_frame_cap = false;
   CaptureOptions capture;
   std::optional<unsigned> seed;
+  int visit_state = 0;  // --visit: the world state (1..11) the first decision takes
   std::string error;  // why the line is Invalid
 };
 

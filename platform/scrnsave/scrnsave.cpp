@@ -314,19 +314,33 @@ int RunMessageLoop() {
   return 0;
 }
 
+// The longest scene step of a capture run between saved frames.
+constexpr int kLongestCaptureStepMs = 40;
+
 int RunCapture() {
   Library& lib = Lib();
   const CaptureOptions& capture = lib.line.capture;
   int remaining = capture.skip_ms;
   while (remaining > 0 && lib.window_alive) {
-    const int step = std::min(remaining, capture.step_ms);
+    const int step = std::min({remaining, capture.step_ms, kLongestCaptureStepMs});
     system::AdvanceSimulatedClock(static_cast<std::uint32_t>(step));
     remaining -= step;
     lib.capture_frame_wanted = false;
     Dispatch(WM_TIMER, 1, 0);
   }
   for (int i = 0; i < capture.frames && lib.window_alive; ++i) {
-    system::AdvanceSimulatedClock(static_cast<std::uint32_t>(capture.step_ms));
+    // The scene runs in steps no longer than a real run's frames would be,
+    // so the saved frame shows what a real run shows at that time; only
+    // the last step of each is drawn.
+    int left = capture.step_ms;
+    while (left > kLongestCaptureStepMs && lib.window_alive) {
+      system::AdvanceSimulatedClock(static_cast<std::uint32_t>(kLongestCaptureStepMs));
+      left -= kLongestCaptureStepMs;
+      lib.capture_frame_wanted = false;
+      Dispatch(WM_TIMER, 1, 0);
+    }
+    if (!lib.window_alive) break;
+    system::AdvanceSimulatedClock(static_cast<std::uint32_t>(left));
     lib.capture_frame_wanted = true;
     const int before = lib.captured;
     Dispatch(WM_TIMER, 1, 0);
@@ -512,6 +526,8 @@ void CaptureSize(int* width, int* height) {
   *width = capture ? Lib().line.capture.width : 0;
   *height = capture ? Lib().line.capture.height : 0;
 }
+
+int RequestedVisitState() { return Lib().line.visit_state; }
 
 int ScreenSaverMain(int argc, char** argv) {
   Library& lib = Lib();

@@ -105,6 +105,8 @@ bool CaptureFrameWanted();
 bool SaveCapturedFrame(const std::uint8_t* rgba, int width, int height);
 // The capture size (0 x 0 outside capture runs).
 void CaptureSize(int* width, int* height);
+// The world state --visit asked for (0: none).
+int RequestedVisitState();
 
 // The program's entry: call from main. Returns the exit status.
 int ScreenSaverMain(int argc, char** argv);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gfx/types.h"
-#include "saver/host/saver_settings.h"
+#include "saver/engine/saver_settings.h"
 
 namespace saver::engine {
 

@@ -12,7 +12,7 @@
 
 #include "platform/gfx/device.h"
 #include "saver/engine/textures.h"
-#include "saver/host/saver_settings.h"
+#include "saver/engine/saver_settings.h"
 
 namespace saver::engine {
 

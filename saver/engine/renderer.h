@@ -22,7 +22,7 @@
 #include "saver/engine/device_framework.h"
 #include "saver/engine/scene_hooks.h"
 #include "saver/engine/texture_table.h"
-#include "saver/host/saver_settings.h"
+#include "saver/engine/saver_settings.h"
 
 namespace platform::scrnsave {
 struct SaverWindow;

@@ -1,5 +1,9 @@
 #include "saver/engine/texture_table.h"
 
+#include <algorithm>
+
+#include "platform/resources/resources.h"
+
 namespace saver::engine {
 namespace gfx = platform::gfx;
 
@@ -66,9 +70,47 @@ std::int64_t WorldPictureResource(int picture_number) {
 }
 
 HRESULT LoadWorldPicture(TextureSlot& slot, gfx::Device* device, int picture_number) {
+  if (WorldPictureResource(picture_number) < 0) return gfx::E_INVALIDARG;
+  const std::optional<DecodedImage> fitted = DecodeWorldPicture(picture_number);
+  if (!fitted) {
+    slot.reset();
+    return gfx::E_FAIL;
+  }
+  return UploadWorldPicture(slot, device, *fitted);
+}
+
+DecodedImage StretchImage(const DecodedImage& image, std::uint32_t width, std::uint32_t height) {
+  DecodedImage out;
+  out.width = width;
+  out.height = height;
+  out.bgra.resize(static_cast<std::size_t>(width) * height * 4);
+  if (image.width == 0 || image.height == 0) return out;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    const auto sy = static_cast<std::uint32_t>(static_cast<std::uint64_t>(y) * image.height / height);
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const auto sx = static_cast<std::uint32_t>(static_cast<std::uint64_t>(x) * image.width / width);
+      const std::size_t from = (static_cast<std::size_t>(sy) * image.width + sx) * 4;
+      const std::size_t to = (static_cast<std::size_t>(y) * width + x) * 4;
+      std::copy_n(image.bgra.begin() + static_cast<std::ptrdiff_t>(from), 4,
+                  out.bgra.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+  }
+  return out;
+}
+
+std::optional<DecodedImage> DecodeWorldPicture(int picture_number) {
   const std::int64_t id = WorldPictureResource(picture_number);
-  if (id < 0) return gfx::E_INVALIDARG;
-  return LoadTextureFitted(slot, device, id, "SS.jpg", kWorldPictureEdge);
+  if (id < 0) return std::nullopt;
+  const auto bytes = platform::resources::FindResource(platform::resources::kTextures, id);
+  if (!bytes) return std::nullopt;
+  std::optional<DecodedImage> image = DecodeImage(*bytes, "SS.jpg");
+  if (!image) return std::nullopt;
+  return StretchImage(*image, kWorldPictureEdge, kWorldPictureEdge);
+}
+
+HRESULT UploadWorldPicture(TextureSlot& slot, gfx::Device* device, const DecodedImage& fitted) {
+  slot.reset();
+  return CreateTextureFromImage(device, fitted.view(), slot);
 }
 
 void LoadAllTextures(gfx::Device* device, TextureTable& table, const SceneHooks& hooks,

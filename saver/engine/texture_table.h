@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/gfx/device.h"
+#include "saver/engine/image_decoder.h"
 #include "saver/engine/overlay.h"
 #include "saver/engine/scene_hooks.h"
 #include "saver/engine/textures.h"
@@ -50,6 +52,15 @@ std::int64_t WorldPictureResource(int picture_number);
 // Loads world picture number n fitted into 1024 x 1024; other numbers load
 // nothing and leave the slot as it was.
 HRESULT LoadWorldPicture(TextureSlot& slot, platform::gfx::Device* device, int picture_number);
+// The same in two halves. Decoding and fitting needs no device and may run
+// on any thread (nullopt for an unknown number or a failed decode); the
+// upload puts the fitted picture on a texture.
+std::optional<DecodedImage> DecodeWorldPicture(int picture_number);
+HRESULT UploadWorldPicture(TextureSlot& slot, platform::gfx::Device* device,
+                           const DecodedImage& fitted);
+// The image stretched to width x height, each pixel taken from the nearest
+// source pixel (as a stretching Blt takes it).
+DecodedImage StretchImage(const DecodedImage& image, std::uint32_t width, std::uint32_t height);
 
 // Loads the 44 steps in order; the scene's init_effect_object hook runs at
 // steps 21 and 44. Failures leave slots empty and loading goes on.

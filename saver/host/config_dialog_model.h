@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "saver/engine/device_catalog.h"
-#include "saver/host/saver_settings.h"
+#include "saver/engine/saver_settings.h"
 
 namespace saver {
 

@@ -13,7 +13,7 @@
 #include "platform/gfx/types.h"
 #include "platform/scrnsave/scrnsave.h"
 #include "saver/engine/sound/sound.h"
-#include "saver/host/saver_settings.h"
+#include "saver/engine/saver_settings.h"
 
 namespace saver {
 
@@ -75,6 +75,10 @@ struct HostCalls {
   // Scene.
   std::function<void(const SceneStart&)> set_scene_start;
   std::function<void(const engine::SoundHandles&)> set_sound_handles;
+  // The world state the first walk decision takes (--visit), before the
+  // renderer starts; 0 leaves the usual rules.
+  std::function<int()> requested_visit;
+  std::function<void(int state)> set_scene_visit;
   // Steps the scene by dt scene time units (100 ms each).
   std::function<HRESULT(float dt)> scene_update;
   std::function<void()> scene_render;

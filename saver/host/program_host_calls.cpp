@@ -73,6 +73,7 @@ void BindEngine(HostCalls& calls) {
                                start.heading, start.pitch);
   };
   calls.set_sound_handles = world::SetSceneSoundHandles;
+  calls.set_scene_visit = world::SetSceneVisit;
   calls.scene_update = [](float dt) { return world::SceneUpdate(engine::GetDevice(), dt); };
   calls.scene_render = [] { world::SceneRender(engine::GetDevice()); };
   calls.refresh_code_texture = [] { world::SceneRedrawCodeTexture(engine::GetDevice()); };
@@ -96,10 +97,14 @@ HostCalls ProgramHostCalls() {
   calls.capture_frame_wanted = ss::CaptureFrameWanted;
   calls.save_captured_frame = ss::SaveCapturedFrame;
   calls.capture_size = ss::CaptureSize;
+  calls.requested_visit = ss::RequestedVisitState;
   calls.time_ms = platform::system::timeGetTime;
   calls.load_settings = LoadSettings;
   if (const char* trace = std::getenv("CORRIDOR_SAVER_TRACE"); trace && *trace) {
     calls.trace = [](const char* step) { std::fprintf(stderr, "corridor-saver: %s\n", step); };
+#if defined(CORRIDOR_HAVE_ENGINE) && defined(CORRIDOR_HAVE_WORLD)
+    world::SetSceneTrace(true);
+#endif
   }
 #if defined(CORRIDOR_HAVE_ENGINE)
   BindEngine(calls);

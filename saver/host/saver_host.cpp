@@ -81,6 +81,7 @@ void SaverHost::StartUp(ss::HWND window) {
   }
   Trace("scene start values");
   if (calls_.set_scene_start) calls_.set_scene_start(start.scene);
+  if (calls_.set_scene_visit) calls_.set_scene_visit(CallOr(calls_.requested_visit, 0));
 
   Trace("start renderer");
   if (window && calls_.start_renderer &&

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "saver/host/default_table.h"
-#include "saver/host/saver_settings.h"
+#include "saver/engine/saver_settings.h"
 
 namespace saver {
 

@@ -81,7 +81,7 @@ std::uint32_t RainGlyphColour(int k, int n, float alpha) {
   return Argb(20 * v * a, (200 * v + 24) * a, 20 * v * a);
 }
 
-void DrawCodeRain(CodeRain& rain, gfx::Device* device, engine::GlyphFont& font, const Vector3& eye,
+void DrawCodeRain(CodeRain& rain, gfx::Device* device, const engine::GlyphFont& font, const Vector3& eye,
                   const Vector3& direction, float alpha) {
   std::array<std::vector<gfx::LVertex>, kRainGlyphImages + 1> by_image;
   gfx::Matrix view = gfx::IdentityMatrix();

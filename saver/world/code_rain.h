@@ -49,7 +49,7 @@ bool WithinView(const Vector3& point, const Vector3& eye, const Vector3& directi
 // Marks the visible streams and draws them glyph by glyph as camera-facing
 // quads, gathered into one draw per glyph image. alpha (0..255) scales
 // every colour; the rain is added to the frame.
-void DrawCodeRain(CodeRain& rain, platform::gfx::Device* device, engine::GlyphFont& font,
+void DrawCodeRain(CodeRain& rain, platform::gfx::Device* device, const engine::GlyphFont& font,
                   const Vector3& eye, const Vector3& direction, float alpha);
 
 // Colour of glyph k of a stream of n glyphs: the head pale, the tail green

@@ -7,6 +7,7 @@
 #include "platform/gfx/matrix.h"
 #include "saver/world/corridor.h"
 #include "saver/world/corridor_render.h"
+#include "saver/world/render_blocks.h"
 
 namespace saver::world {
 
@@ -14,7 +15,6 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-constexpr float kDoorHalfWidth = 4.2f;
 constexpr float kDoorHeight = 8.4f;
 constexpr float kStripLength = 1.5f;
 constexpr float kJointStripWidth = 0.05f;
@@ -22,12 +22,6 @@ constexpr float kDoorStripWidth = 0.12f;
 constexpr float kStripInset = 0.05f;  // in front of the wall
 constexpr float kGlintSize = 0.3f;
 
-std::uint32_t Rgb(float r, float g, float b) {
-  auto c = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f)); };
-  return 0xFF000000u | (c(r) << 16) | (c(g) << 8) | c(b);
-}
-
-std::uint32_t Grey(float level) { return Rgb(level, level, level); }
 
 void DrawAt(engine::Model* model, gfx::Device* device, float x, float y, float z, float yaw) {
   if (!model) return;
@@ -36,39 +30,41 @@ void DrawAt(engine::Model* model, gfx::Device* device, float x, float y, float z
   engine::DrawModel(*model, device);
 }
 
-// The closed end the camera looks at, if the visible range reaches it.
-void DrawEnd(CorridorScene& scene, gfx::Device* device) {
+void DrawClosedEnd(const CorridorScene& scene, gfx::Device* device, const ClosedEnd& end,
+                   DoorPlace place) {
   const SceneMeshes& m = scene.meshes;
-  float x = 0, turn = 0, toward = 0;
+  DrawAt(m.wall_alt, device, end.x, kPanelCentreY, 0.0f, end.turn);
+  DrawAt(m.end_surround, device, end.x + end.toward * 0.1f, kSurroundCentreY, 0.0f, end.turn);
+  const DoorInUse in_use = CurrentDoor(scene);
+  const DoorPlacement door = EndDoorPlacement(end, in_use.place == place ? in_use.angle : 0.0f);
+  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, GreyColour(235));
+  DrawAt(m.door_coded, device, door.centre.x, door.centre.y, door.centre.z, door.yaw);
+  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, GreyColour(255));
+}
+
+// The closed end the camera looks at, if the visible range reaches it,
+// and the start wall when a visit comes in through it.
+void DrawEnd(const CorridorScene& scene, gfx::Device* device) {
   if (LooksTowardsPlusX(scene.render_yaw)) {
-    if (scene.visible_last != scene.segment_count) return;
-    x = EndWallX(scene), turn = -90.0f, toward = -1.0f;
-  } else {
-    if (scene.visible_first != 0) return;
-    x = StartWallX(scene), turn = 90.0f, toward = 1.0f;
+    if (scene.visible_last == scene.segment_count)
+      DrawClosedEnd(scene, device, EndEnd(scene), DoorPlace::EndWall);
+  } else if (scene.visible_first == 0) {
+    DrawClosedEnd(scene, device, StartEnd(scene), DoorPlace::StartWall);
   }
-  DrawAt(m.wall_alt, device, x, kPanelCentreY, 0.0f, turn);
-  DrawAt(m.end_surround, device, x + toward * 0.1f, kSurroundCentreY, 0.0f, turn);
-  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, Grey(235));
-  DrawAt(m.door_coded, device, x, kDoorCentreY, 0.0f, turn);
-  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, Grey(255));
+  if (CurrentDoor(scene).place == DoorPlace::StartWall && LooksTowardsPlusX(scene.render_yaw))
+    DrawClosedEnd(scene, device, StartEnd(scene), DoorPlace::StartWall);
 }
 
-int OpenDoorSide(const CorridorScene& scene) {
-  if (scene.phase < 1) return 0;
-  return scene.look_target.z > 0.0f ? 1 : (scene.look_target.z < 0.0f ? -1 : 0);
-}
-
-void DrawWallsAndDoors(CorridorScene& scene, gfx::Device* device) {
+void DrawWallsAndDoors(const CorridorScene& scene, gfx::Device* device) {
   const SceneMeshes& m = scene.meshes;
   const float w = scene.half_width;
   const int open_side = OpenDoorSide(scene);
   for (int i = scene.visible_first; i < scene.visible_last; ++i) {
     const float x = SegmentCentre(scene, i);
-    device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, Grey(255));
+    device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, GreyColour(255));
     DrawAt(m.wall_alt, device, x, kPanelCentreY, w, 0.0f);
     DrawAt(m.wall_alt, device, x, kPanelCentreY, -w, 180.0f);
-    device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, Grey(235));
+    device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, GreyColour(235));
     for (int side : {1, -1}) {
       if (side == open_side && i == scene.world_segment) {
         const DoorPlacement door = SideDoorPlacement(scene, i, side, scene.door_angle);
@@ -78,7 +74,7 @@ void DrawWallsAndDoors(CorridorScene& scene, gfx::Device* device) {
       }
     }
   }
-  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, Grey(255));
+  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, GreyColour(255));
 }
 
 // The row's quads in one draw: each strip of four as the two triangles a
@@ -96,7 +92,7 @@ void DrawRow(gfx::Device* device, const Vector3& from, const Vector3& to, float 
 
 // Glowing strips at each joint and round each door opening, brightest near
 // the camera.
-void DrawStrips(CorridorScene& scene, gfx::Device* device) {
+void DrawStrips(const CorridorScene& scene, gfx::Device* device) {
   device->SetTexture(0, scene.textures.lamp.get());
   device->SetRenderState(gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_FALSE);
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
@@ -111,7 +107,7 @@ void DrawStrips(CorridorScene& scene, gfx::Device* device) {
     const float f = JointGlow(std::fabs(joint - eye.x));
     if (f <= 0.0f) continue;
     device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT,
-                           Rgb(119.0f * 0.5f * f, 244.0f * 0.5f * f, 175.0f * 0.5f * f));
+                           RgbColour(119.0f * 0.5f * f, 244.0f * 0.5f * f, 175.0f * 0.5f * f));
     for (float side : {1.0f, -1.0f}) {
       const float z = side * (scene.half_width - kStripInset);
       DrawRow(device, {joint, 1.5f, z}, {joint, top, z}, kJointStripWidth, eye);
@@ -138,7 +134,7 @@ std::array<gfx::Vertex, N> TurnedTexture(const std::array<gfx::Vertex, N>& quad)
 }
 
 template <std::size_t N>
-void DrawInSegments(CorridorScene& scene, gfx::Device* device, std::array<gfx::Vertex, N>& quad) {
+void DrawInSegments(const CorridorScene& scene, gfx::Device* device, const std::array<gfx::Vertex, N>& quad) {
   for (int i = scene.visible_first; i < scene.visible_last; ++i) {
     device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD,
                          gfx::TranslationMatrix(SegmentCentre(scene, i), 0.0f, 0.0f));
@@ -147,10 +143,10 @@ void DrawInSegments(CorridorScene& scene, gfx::Device* device, std::array<gfx::V
   }
 }
 
-void DrawFloorAndCeiling(CorridorScene& scene, gfx::Device* device, gfx::Surface* code) {
+void DrawFloorAndCeiling(const CorridorScene& scene, gfx::Device* device, gfx::Surface* code) {
   const CodedFloorLevels levels = CodedFloorLevelsFor(scene.render_yaw);
   device->SetTexture(0, code);
-  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, Grey(levels.opaque));
+  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, GreyColour(levels.opaque));
   DrawInSegments(scene, device, scene.templates.floor);
   DrawInSegments(scene, device, scene.templates.ceiling);
 
@@ -160,7 +156,7 @@ void DrawFloorAndCeiling(CorridorScene& scene, gfx::Device* device, gfx::Surface
   device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ONE);
   device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_ONE);
   device->SetRenderState(gfx::D3DRENDERSTATE_ZWRITEENABLE, 0);
-  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, Grey(levels.added));
+  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, GreyColour(levels.added));
   DrawInSegments(scene, device, floor);
   DrawInSegments(scene, device, ceiling);
   device->SetRenderState(gfx::D3DRENDERSTATE_ZWRITEENABLE, 1);
@@ -168,7 +164,7 @@ void DrawFloorAndCeiling(CorridorScene& scene, gfx::Device* device, gfx::Surface
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
 }
 
-void DrawGlints(CorridorScene& scene, gfx::Device* device) {
+void DrawGlints(const CorridorScene& scene, gfx::Device* device) {
   device->SetRenderState(gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_FALSE);
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
   device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ONE);
@@ -180,7 +176,7 @@ void DrawGlints(CorridorScene& scene, gfx::Device* device) {
   for (const Glint& glint : scene.glints) {
     if (!glint.active) continue;
     const float b = glint.brightness;
-    device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, Rgb(145.0f * b, 240.0f * b, 190.0f * b));
+    device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, RgbColour(145.0f * b, 240.0f * b, 190.0f * b));
     auto quad = Billboard(scene, view, glint.position, kGlintSize);
     device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_VERTEX, quad.data(), 4, 0);
   }
@@ -231,7 +227,7 @@ std::array<std::array<gfx::Vertex, 4>, 10> BillboardRow(const Vector3& from, con
   return row;
 }
 
-void DrawCodedCorridor(CorridorScene& scene, gfx::Device* device, gfx::Surface* code_texture) {
+void DrawCodedCorridor(const CorridorScene& scene, gfx::Device* device, gfx::Surface* code_texture) {
   if (!device) return;
   std::uint32_t second_stage = gfx::D3DTOP_MODULATE;
   device->GetTextureStageState(1, gfx::D3DTSS_COLOROP, &second_stage);
@@ -242,7 +238,7 @@ void DrawCodedCorridor(CorridorScene& scene, gfx::Device* device, gfx::Surface* 
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 0);
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGCOLOR, 0xFF000000u);
-  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, Grey(255));
+  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, GreyColour(255));
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
   // The models draw untextured in this look, so this binding stays.
   device->SetTexture(0, code_texture);

@@ -11,7 +11,7 @@
 namespace saver::world {
 
 // Draws the coded corridor with the given code texture (may be empty).
-void DrawCodedCorridor(CorridorScene& scene, platform::gfx::Device* device,
+void DrawCodedCorridor(const CorridorScene& scene, platform::gfx::Device* device,
                        platform::gfx::Surface* code_texture);
 
 // Brightness of the two floor and ceiling layers by yaw: the opaque layer

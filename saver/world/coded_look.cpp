@@ -8,31 +8,14 @@ namespace saver::world {
 
 namespace {
 
-CodeTextureSize& CurrentSize() {
-  static CodeTextureSize size;
-  return size;
-}
-
-engine::TextureSlot& CodeTextureSlot() {
-  static engine::TextureSlot slot;
-  return slot;
-}
-
-// The streams outlive the texture: a device rebuilt later picks them up
-// where they were. They are spawned on first use, so that a run which
-// never shows the coded look draws no random numbers for them and walks
-// the same way as without them.
-CodeStreams& Streams() {
-  static CodeStreams streams;
+// The streams are spawned on first use, so that a run which never shows
+// the coded look draws no random numbers for them and walks the same way
+// as without them. They outlive the texture: a device rebuilt later picks
+// them up where they were.
+CodeStreams& Streams(const CorridorScene& scene) {
+  CodeStreams& streams = scene.effects.streams;
   if (!streams.spawned) SpawnCodeStreams(streams);
   return streams;
-}
-
-// Whether the current texture holds the streams yet: a new texture is
-// painted before its first use, not only on the next slow tick.
-bool& Painted() {
-  static bool painted = false;
-  return painted;
 }
 
 }  // namespace
@@ -41,43 +24,38 @@ CodeTextureSize CodeTextureSizeFor(bool high_quality) {
   return high_quality ? CodeTextureSize{256, 16, 3} : CodeTextureSize{128, 8, 2};
 }
 
-void CreateCodeTexture(platform::gfx::Device* device) {
-  const CodeTextureSize size = Scene().code_texture;
-  CurrentSize() = size;
-  CodeTextureSlot().reset();
-  Painted() = false;
-  engine::CreateMipTexture(CodeTextureSlot(), device, size.edge, size.edge, size.levels);
+void CreateCodeTexture(CorridorScene& scene, platform::gfx::Device* device) {
+  SceneEffects& effects = scene.effects;
+  effects.code_texture_size = scene.code_texture;
+  effects.code_texture.reset();
+  effects.code_texture_painted = false;
+  engine::CreateMipTexture(effects.code_texture, device, scene.code_texture.edge,
+                           scene.code_texture.edge, scene.code_texture.levels);
 }
 
-void ReleaseCodeTexture() { CodeTextureSlot().reset(); }
+void ReleaseCodeTexture(CorridorScene& scene) { scene.effects.code_texture.reset(); }
 
-platform::gfx::Surface* CodeTexture() { return CodeTextureSlot().get(); }
+void AdvanceCodeStreams(CorridorScene& scene, float t) { StepCodeStreams(Streams(scene), t); }
 
-void AdvanceCodeStreams(CorridorScene&, float t) { StepCodeStreams(Streams(), t); }
-
-CodeEffects& Effects() {
-  static CodeEffects effects;
-  return effects;
-}
-
-void AdvanceRainAndBeams(CorridorScene&, float t) {
-  CodeEffects& effects = Effects();
+void AdvanceRainAndBeams(CorridorScene& scene, float t) {
+  SceneEffects& effects = scene.effects;
   if (!effects.rain.streams.empty()) StepCodeRain(effects.rain, t);
   StepBeams(effects.beams, t);
 }
 
-void RedrawCodeCells(CorridorScene& scene, platform::gfx::Device*) {
-  if (!CodeTexture()) return;
-  BuildCodeCells(Streams());
+void RedrawCodeCells(const CorridorScene& scene) {
+  SceneEffects& effects = scene.effects;
+  if (!effects.code_texture) return;
+  BuildCodeCells(Streams(scene));
   static const engine::GlyphFont kNoFont{.glyph_count = 0};
-  PaintCodeCells(Streams(), CodeTexture(), CurrentSize().cell, CurrentSize().levels,
-                 scene.glyph_font ? *scene.glyph_font : kNoFont);
-  Painted() = true;
+  PaintCodeCells(Streams(scene), effects.code_texture.get(), effects.code_texture_size.cell,
+                 effects.code_texture_size.levels, scene.glyph_font ? *scene.glyph_font : kNoFont);
+  effects.code_texture_painted = true;
 }
 
-void RenderCodedCorridor(CorridorScene& scene, platform::gfx::Device* device) {
-  if (!Painted()) RedrawCodeCells(scene, device);
-  DrawCodedCorridor(scene, device, CodeTexture());
+void RenderCodedCorridor(const CorridorScene& scene, platform::gfx::Device* device) {
+  if (!scene.effects.code_texture_painted) RedrawCodeCells(scene);
+  DrawCodedCorridor(scene, device, scene.effects.code_texture.get());
 }
 
 }  // namespace saver::world

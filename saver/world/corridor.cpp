@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gfx/matrix.h"
+#include "saver/world/visit_state.h"
+#include "saver/world/world_kinds.h"
+
 namespace saver::world {
 
-namespace {
-float Cos(float degrees) { return std::cos(degrees * platform::gfx::kDegreesToRadians); }
-float Sin(float degrees) { return std::sin(degrees * platform::gfx::kDegreesToRadians); }
-}  // namespace
+float CosDegrees(float degrees) { return std::cos(degrees * platform::gfx::kDegreesToRadians); }
+float SinDegrees(float degrees) { return std::sin(degrees * platform::gfx::kDegreesToRadians); }
 
 float SegmentCentre(const CorridorScene& scene, int i) {
   return scene.first_segment_x + 2.0f * scene.segment_half_length * static_cast<float>(i);
@@ -42,8 +44,8 @@ void SetCorridorDimensions(CorridorScene& scene, float half_width, int segment_c
 }
 
 void StepWalk(CorridorScene& scene, float dt) {
-  scene.position.x += dt * Cos(scene.walk_direction) * scene.walk_speed;
-  scene.position.z += dt * Sin(scene.walk_direction) * scene.walk_speed;
+  scene.position.x += dt * CosDegrees(scene.walk_direction) * scene.walk_speed;
+  scene.position.z += dt * SinDegrees(scene.walk_direction) * scene.walk_speed;
   scene.walk_timer -= dt;
 
   // A long frame (the machine stalled or woke from sleep) can carry the
@@ -71,7 +73,7 @@ bool LooksTowardsPlusX(float yaw) {
   return yaw < 90.0f || yaw > 270.0f;
 }
 
-bool WalksTowardsPlusX(const CorridorScene& scene) { return Cos(scene.walk_direction) > 0.0f; }
+bool WalksTowardsPlusX(const CorridorScene& scene) { return CosDegrees(scene.walk_direction) > 0.0f; }
 
 void ComputeVisibleRange(CorridorScene& scene) {
   // The segment the camera is in, or the end one nearest it: the range
@@ -150,6 +152,72 @@ SegmentRange SegmentsBeyondDepth(const CorridorScene& scene, const platform::gfx
   const bool far_end = LooksTowardsPlusX(scene.render_yaw) ? run.last == range.last
                                                            : run.first == range.first;
   return far_end ? run : SegmentRange{0, 0};
+}
+
+DoorPlacement SideDoorPlacement(const CorridorScene& scene, int segment, int side, float angle) {
+  const float d = kDoorHalfWidth;
+  const float a = angle * platform::gfx::kDegreesToRadians;
+  DoorPlacement p;
+  p.centre = {SegmentCentre(scene, segment) + d - d * std::cos(a), kDoorCentreY,
+              static_cast<float>(side) * (scene.half_width + d * std::sin(a))};
+  // Both leaves keep their handle (local -x) away from the hinge and turn
+  // outwards: +a on the +z wall, -a on the -z wall.
+  p.yaw = static_cast<float>(side) * angle;
+  return p;
+}
+
+ClosedEnd StartEnd(const CorridorScene& scene) { return {StartWallX(scene), 90.0f, 1.0f}; }
+ClosedEnd EndEnd(const CorridorScene& scene) { return {EndWallX(scene), -90.0f, -1.0f}; }
+
+DoorPlacement EndDoorPlacement(const ClosedEnd& end, float angle) {
+  namespace gfx = platform::gfx;
+  auto turned = [](float yaw, float local_x) {
+    return gfx::TransformCoord({local_x, 0.0f, 0.0f}, gfx::RotationY(yaw * gfx::kDegreesToRadians));
+  };
+  const Vector3 rest{end.x, kDoorCentreY, 0.0f};
+  const Vector3 hinge = rest + turned(end.turn, kDoorHalfWidth);
+  // Of the two ways round the hinge, the one that swings the leaf to +x.
+  DoorPlacement placement{rest, end.turn};
+  for (float sign : {1.0f, -1.0f}) {
+    const float yaw = end.turn + sign * angle;
+    const Vector3 centre = hinge + turned(yaw, -kDoorHalfWidth);
+    if (centre.x >= end.x - 1e-3f) return {centre, yaw};
+    placement = {centre, yaw};
+  }
+  return placement;
+}
+
+DoorInUse CurrentDoor(const CorridorScene& scene) {
+  const auto visit = VisitOfState(scene.state);
+  if (!visit || scene.phase < 1) return {};
+  DoorInUse door;
+  door.angle = scene.door_angle;
+  if (visit->kind == WorldKind::CorridorHop) {
+    door.place = DoorPlace::StartWall;
+    return door;
+  }
+  if (visit->kind == WorldKind::Agent) {
+    if (scene.phase > static_cast<int>(AgentPhase::FadeOut)) return {};
+    door.place = DoorPlace::EndWall;
+    return door;
+  }
+  const bool through_end = visit->door == DoorKind::End &&
+                           scene.phase <= static_cast<int>(VisitPhase::ThroughDoor);
+  if (through_end) {
+    door.place = DoorPlace::EndWall;
+    return door;
+  }
+  const float z = scene.look_target.z;
+  door.side = z > 0.0f ? 1 : (z < 0.0f ? -1 : 0);
+  if (door.side == 0) return {};
+  door.place = DoorPlace::Side;
+  door.segment = scene.world_segment;
+  return door;
+}
+
+int OpenDoorSide(const CorridorScene& scene) {
+  const DoorInUse door = CurrentDoor(scene);
+  return door.place == DoorPlace::Side ? door.side : 0;
 }
 
 }  // namespace saver::world

@@ -26,6 +26,10 @@ inline constexpr float kDoorHalfWidth = 4.2f;
 // gives this value).
 inline constexpr float kDefaultSegmentHalfLength = 8.661f;
 
+// Sine and cosine of an angle in degrees.
+float CosDegrees(float degrees);
+float SinDegrees(float degrees);
+
 // Centre x of segment i.
 float SegmentCentre(const CorridorScene& scene, int i);
 // x of the start wall and of the end wall.
@@ -92,5 +96,41 @@ SegmentRange SegmentsBeyondDepth(const CorridorScene& scene, const platform::gfx
                                  float depth, bool mirrored, SegmentRange range);
 // walk_direction 0 walks towards +x, 180 towards -x.
 bool WalksTowardsPlusX(const CorridorScene& scene);
+
+// Where a door leaf stands and how far it is turned about y.
+struct DoorPlacement {
+  Vector3 centre;
+  float yaw = 0;
+};
+// A side door (side +1: +z wall, -1: -z wall) opened by angle: it swings
+// about its hinge at the +x edge, away from the corridor.
+DoorPlacement SideDoorPlacement(const CorridorScene& scene, int segment, int side, float angle);
+
+// The closed end at the start (x of the start wall, the wall turned +90)
+// or at the end (end wall, turned -90); toward points from the wall into
+// the corridor.
+struct ClosedEnd {
+  float x = 0;
+  float turn = 0;
+  float toward = 0;
+};
+ClosedEnd StartEnd(const CorridorScene& scene);
+ClosedEnd EndEnd(const CorridorScene& scene);
+// The door of a closed end opened by angle about its hinge, towards +x
+// (out of the corridor at its end, into it at its start).
+DoorPlacement EndDoorPlacement(const ClosedEnd& end, float angle);
+
+// The door the current visit swings: none, a side door (its segment and
+// side), or the door of either end; with its angle.
+enum class DoorPlace { None, Side, StartWall, EndWall };
+struct DoorInUse {
+  DoorPlace place = DoorPlace::None;
+  int segment = 0;
+  int side = 0;
+  float angle = 0;
+};
+DoorInUse CurrentDoor(const CorridorScene& scene);
+// The side of the side door in use (0: none is open).
+int OpenDoorSide(const CorridorScene& scene);
 
 }  // namespace saver::world

@@ -9,6 +9,7 @@
 #include "saver/world/corridor.h"
 #include "saver/world/corridor_batches.h"
 #include "saver/world/flat_colours.h"
+#include "saver/world/render_blocks.h"
 
 namespace saver::world {
 
@@ -20,11 +21,6 @@ constexpr float kWhitePlaneCentreY = 12.5f / 2.0f;  // standing on the floor
 constexpr float kLampY = 11.5f;
 constexpr float kLampZ = 2.3f;
 constexpr float kLampSize = 3.0f;
-
-std::uint32_t Grey(int level) {
-  const auto v = static_cast<std::uint32_t>(level);
-  return 0xFF000000u | (v << 16) | (v << 8) | v;
-}
 
 // One pass's settings: the real corridor or its reflection in the floor,
 // and the segments it draws.
@@ -54,8 +50,6 @@ class MeanColourBinder : public TextureBinder {
   FlatColours& colours_;
   gfx::Material base_;
 };
-
-int OpenDoorSide(const CorridorScene& scene);
 
 // The world transform of geometry laid out in world coordinates: as it is,
 // or reflected in the floor plane (y -> -y).
@@ -161,17 +155,25 @@ engine::Model* DoorModel(const CorridorScene& scene, const Pass& pass) {
   return pass.mirror ? scene.meshes.door_mirror : scene.meshes.door_plain;
 }
 
-// The wall, surround and door closing the corridor at x, the wall turned by
-// turn degrees; toward is -1 at the end wall (the camera is at smaller x)
-// and +1 at the start wall.
-void DrawClosedEnd(CorridorScene& scene, gfx::Device* device, const Pass& pass, float x,
-                   float turn, float toward) {
-  DrawPlaced(scene.meshes.wall, device, pass, x, kPanelCentreY, 0.0f, turn);
-  DrawPlaced(scene.meshes.end_surround, device, pass, x + toward * 0.1f, kSurroundCentreY, 0.0f, turn);
-  DrawPlaced(DoorModel(scene, pass), device, pass, x, kDoorCentreY, 0.0f, turn);
+// The wall, surround and door closing the corridor, the door opened by
+// door_angle.
+void DrawClosedEnd(const CorridorScene& scene, gfx::Device* device, const Pass& pass,
+                   const ClosedEnd& end, float door_angle) {
+  DrawPlaced(scene.meshes.wall, device, pass, end.x, kPanelCentreY, 0.0f, end.turn);
+  DrawPlaced(scene.meshes.end_surround, device, pass, end.x + end.toward * 0.1f, kSurroundCentreY,
+             0.0f, end.turn);
+  const DoorPlacement door = EndDoorPlacement(end, door_angle);
+  DrawPlaced(DoorModel(scene, pass), device, pass, door.centre.x, door.centre.y, door.centre.z,
+             door.yaw);
 }
 
-void DrawWhitePlane(CorridorScene& scene, gfx::Device* device, const Pass& pass, float x,
+// The angle of the door in a closed end (0 unless the visit opens it).
+float EndDoorAngle(const CorridorScene& scene, DoorPlace place) {
+  const DoorInUse door = CurrentDoor(scene);
+  return door.place == place ? door.angle : 0.0f;
+}
+
+void DrawWhitePlane(const CorridorScene& scene, gfx::Device* device, const Pass& pass, float x,
                     float yaw) {
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
   device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ONE);
@@ -195,7 +197,7 @@ void DrawWhitePlane(CorridorScene& scene, gfx::Device* device, const Pass& pass,
 // from the cut to the far end of the view, lit and fogged like the
 // reflection it replaces, so the far floor keeps the same dim glow through
 // it. Untextured: at that depth the reflection is mostly fog.
-void DrawFarReflection(CorridorScene& scene, gfx::Device* device, const Pass& pass, float from_x,
+void DrawFarReflection(const CorridorScene& scene, gfx::Device* device, const Pass& pass, float from_x,
                        float to_x) {
   const float z = scene.half_width;
   constexpr float y = -0.05f;
@@ -212,12 +214,12 @@ void DrawFarReflection(CorridorScene& scene, gfx::Device* device, const Pass& pa
   device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, cull);
 }
 
-void DrawEnd(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
+void DrawEnd(const CorridorScene& scene, gfx::Device* device, const Pass& pass) {
   const float two_l = 2.0f * scene.segment_half_length;
   auto wall_x = [&](int segment) { return StartWallX(scene) + two_l * static_cast<float>(segment); };
   if (LooksTowardsPlusX(scene.render_yaw)) {
     if (pass.range.last == scene.segment_count) {
-      DrawClosedEnd(scene, device, pass, EndWallX(scene), -90.0f, -1.0f);
+      DrawClosedEnd(scene, device, pass, EndEnd(scene), EndDoorAngle(scene, DoorPlace::EndWall));
     } else {
       DrawWhitePlane(scene, device, pass, wall_x(pass.range.last) - 2.5f, 0.0f);
     }
@@ -225,19 +227,16 @@ void DrawEnd(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
       DrawFarReflection(scene, device, pass, wall_x(pass.range.last), wall_x(scene.visible_last));
   } else {
     if (pass.range.first == 0) {
-      DrawClosedEnd(scene, device, pass, StartWallX(scene), 90.0f, 1.0f);
+      DrawClosedEnd(scene, device, pass, StartEnd(scene), 0.0f);
     } else {
       DrawWhitePlane(scene, device, pass, wall_x(pass.range.first) + 2.5f, 180.0f);
     }
     if (pass.range.first > scene.visible_first)
       DrawFarReflection(scene, device, pass, wall_x(scene.visible_first), wall_x(pass.range.first));
   }
-}
-
-// Side of the door in use: the wall the look target lies on (0: none).
-int OpenDoorSide(const CorridorScene& scene) {
-  if (scene.phase < 1) return 0;
-  return scene.look_target.z > 0.0f ? 1 : (scene.look_target.z < 0.0f ? -1 : 0);
+  // Coming in from outside the start wall, its door opens in front.
+  if (CurrentDoor(scene).place == DoorPlace::StartWall)
+    DrawClosedEnd(scene, device, pass, StartEnd(scene), EndDoorAngle(scene, DoorPlace::StartWall));
 }
 
 // Draws parts over [first, last) except at segment skip, where other is
@@ -258,7 +257,7 @@ void DrawBatchExcept(const std::vector<BatchPart>& parts, const std::vector<Batc
 // call; the door in use swings on its own in its wall panel's opening,
 // framed by its surround. Drawn before the walls, so the wall pixels the
 // leaves hide fail the depth test before any texture is read.
-void DrawDoors(CorridorScene& scene, gfx::Device* device, const Pass& pass, int first, int last) {
+void DrawDoors(const CorridorScene& scene, gfx::Device* device, const Pass& pass, int first, int last) {
   if (!scene.batches || first >= last) return;
   const CorridorBatches& b = *scene.batches;
   const gfx::Matrix world = PassWorld(pass);
@@ -293,7 +292,7 @@ void DrawDoors(CorridorScene& scene, gfx::Device* device, const Pass& pass, int 
 // The walls and ceilings of segments [first, last), each kind in one call
 // (one stretched quad when stretch allows): whole faces behind the shut
 // doors, the panel with its opening at the door in use.
-void DrawShell(CorridorScene& scene, gfx::Device* device, const Pass& pass, int first, int last,
+void DrawShell(const CorridorScene& scene, gfx::Device* device, const Pass& pass, int first, int last,
                bool stretch) {
   if (!scene.batches || first >= last) return;
   const CorridorBatches& b = *scene.batches;
@@ -315,7 +314,7 @@ void DrawShell(CorridorScene& scene, gfx::Device* device, const Pass& pass, int 
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
 }
 
-void DrawLamps(CorridorScene& scene, gfx::Device* device) {
+void DrawLamps(const CorridorScene& scene, gfx::Device* device) {
   device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
   device->SetRenderState(gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_FALSE);
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
@@ -323,7 +322,7 @@ void DrawLamps(CorridorScene& scene, gfx::Device* device) {
   device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_DESTALPHA);
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);
   device->SetTexture(0, scene.textures.lamp.get());
-  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, Grey(60));
+  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, GreyColour(60));
   gfx::Matrix view;
   device->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
   // Every lamp in one draw, each cut to where its glow still shows at the
@@ -350,7 +349,7 @@ void DrawLamps(CorridorScene& scene, gfx::Device* device) {
 // long faces over their run. Every corner lies as deep as the segments
 // did, so fog paints the faces the same colour over the same pixels, for
 // six triangles instead of hundreds of small ones.
-void DrawFoggedStandIn(CorridorScene& scene, gfx::Device* device, const Pass& pass,
+void DrawFoggedStandIn(const CorridorScene& scene, gfx::Device* device, const Pass& pass,
                        SegmentRange run) {
   if (run.first >= run.last) return;
   const float x0 = SegmentCentre(scene, run.first) - scene.segment_half_length;
@@ -385,7 +384,7 @@ void DrawFoggedStandIn(CorridorScene& scene, gfx::Device* device, const Pass& pa
   device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, cull);
 }
 
-void DrawPass(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
+void DrawPass(const CorridorScene& scene, gfx::Device* device, const Pass& pass) {
   // Faces turn clockwise seen from their front; the reflection turns that
   // round. Culling the backs halves the work on the two-sided wall panels
   // and door leaves.
@@ -429,28 +428,28 @@ void DrawPass(CorridorScene& scene, gfx::Device* device, const Pass& pass) {
 
 // The corridor mirrored in the floor, untextured in its parts' mean
 // colours.
-void DrawReflection(CorridorScene& scene, gfx::Device* device) {
+void DrawReflection(const CorridorScene& scene, gfx::Device* device) {
   std::uint32_t stage_op = gfx::D3DTOP_MODULATE;
   device->GetTextureStageState(0, gfx::D3DTSS_COLOROP, &stage_op);
   gfx::Material material;
   device->GetMaterial(&material);
   device->SetTextureStageState(0, gfx::D3DTSS_COLOROP, gfx::D3DTOP_DISABLE);
   const MeanColourBinder binder(scene.flat_colours, material);
-  DrawPass(scene, device, {true, Grey(35), Grey(25), ReflectedRange(scene), binder});
+  DrawPass(scene, device, {true, GreyColour(35), GreyColour(25), ReflectedRange(scene), binder});
   device->SetTextureStageState(0, gfx::D3DTSS_COLOROP, stage_op);
   device->SetMaterial(material);
 }
 
 // The floor over the reflection: added to it, so the mirrored corridor
 // shows through.
-void DrawFloor(CorridorScene& scene, gfx::Device* device) {
+void DrawFloor(const CorridorScene& scene, gfx::Device* device) {
   device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_CCW);
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
   device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ONE);
   device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_ONE);
-  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, Grey(240));
-  device->SetRenderState(gfx::D3DRENDERSTATE_FOGCOLOR, Grey(225));
+  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, GreyColour(240));
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGCOLOR, GreyColour(225));
   device->SetTexture(0, scene.textures.floor.get());
   // The segments round the camera without fog, those before and after
   // them with it, runs as one quad where fog allows (the pattern still
@@ -482,18 +481,6 @@ void DrawFloor(CorridorScene& scene, gfx::Device* device) {
 
 }  // namespace
 
-DoorPlacement SideDoorPlacement(const CorridorScene& scene, int segment, int side, float angle) {
-  const float d = kDoorHalfWidth;
-  const float a = angle * gfx::kDegreesToRadians;
-  DoorPlacement p;
-  p.centre = {SegmentCentre(scene, segment) + d - d * std::cos(a), kDoorCentreY,
-              static_cast<float>(side) * (scene.half_width + d * std::sin(a))};
-  // Both leaves keep their handle (local -x) away from the hinge and turn
-  // outwards: +a on the +z wall, -a on the -z wall.
-  p.yaw = static_cast<float>(side) * angle;
-  return p;
-}
-
 std::array<gfx::Vertex, 4> Billboard(const CorridorScene& scene, const gfx::Matrix& view,
                                      const Vector3& centre, float size) {
   const Vector3 right{view._11, view._21, view._31};
@@ -511,7 +498,7 @@ std::array<gfx::Vertex, 4> Billboard(const CorridorScene& scene, const gfx::Matr
   return quad;
 }
 
-void RenderPlainCorridor(CorridorScene& scene, gfx::Device* device) {
+void RenderPlainCorridor(const CorridorScene& scene, gfx::Device* device) {
   if (!device) return;
   // The corridor never binds a texture to the second stage, which would
   // only pass the colour through: switch it off while drawing so the
@@ -522,7 +509,7 @@ void RenderPlainCorridor(CorridorScene& scene, gfx::Device* device) {
   DrawReflection(scene, device);
   DrawFloor(scene, device);
   DrawPass(scene, device,
-           {false, Grey(250), Grey(255), {scene.visible_first, scene.visible_last}, kBindTexture});
+           {false, GreyColour(250), GreyColour(255), {scene.visible_first, scene.visible_last}, kBindTexture});
   device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_CCW);
   device->SetTextureStageState(1, gfx::D3DTSS_COLOROP, second_stage);
 }

@@ -8,16 +8,7 @@
 
 namespace saver::world {
 
-void RenderPlainCorridor(CorridorScene& scene, platform::gfx::Device* device);
-
-// Where the door leaf of a side door stands and how far it is turned about
-// y, given its side (+1: +z wall, -1: -z wall) and opening angle: it swings
-// about its hinge at the +x edge, away from the corridor.
-struct DoorPlacement {
-  Vector3 centre;
-  float yaw = 0;
-};
-DoorPlacement SideDoorPlacement(const CorridorScene& scene, int segment, int side, float angle);
+void RenderPlainCorridor(const CorridorScene& scene, platform::gfx::Device* device);
 
 // Corners of a camera-facing square of the given size around centre, in
 // triangle-strip order, from the view matrix's right and up axes.

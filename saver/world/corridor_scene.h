@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/gfx/matrix.h"
@@ -16,8 +17,14 @@
 #include "saver/engine/overlay.h"
 #include "saver/engine/sound/sound.h"
 #include "saver/engine/textures.h"
+#include "saver/world/code_beams.h"
+#include "saver/world/code_rain.h"
+#include "saver/world/code_sparks.h"
+#include "saver/world/code_streams.h"
 #include "saver/world/flat_colours.h"
 #include "saver/world/glow_shape.h"
+#include "saver/world/picture_loading.h"
+#include "saver/world/visit_state.h"
 
 namespace saver::world {
 
@@ -98,6 +105,14 @@ struct SceneTextures {
   engine::TextureSlot strip;     // 383
   engine::TextureSlot glint;     // 211
   engine::TextureSlot spark;     // 391
+  engine::TextureSlot banner_fake;        // 388
+  engine::TextureSlot banner_errors;      // 406
+  engine::TextureSlot banner_unfinished;  // 408
+  engine::TextureSlot banner_agent;       // 410
+  engine::TextureSlot noise;              // 402
+  engine::TextureSlot patch;              // 403
+  engine::TextureSlot muzzle_flash;       // 404
+  std::array<engine::TextureSlot, 6> code_box;  // 394, 396, 395, 397, 394, 397
 };
 
 // Fixed vertex lists built at construction.
@@ -123,8 +138,26 @@ struct CodeTextureSize {
   std::uint32_t levels = 3;
 };
 
+// The code effects of one scene: the animated code texture and its
+// streams, the coded world's rain, box and beams, the errors world's
+// sparks. Each scene owns its own, so two scenes never share them.
+struct SceneEffects {
+  CodeStreams streams;
+  engine::TextureSlot code_texture;
+  CodeTextureSize code_texture_size;  // of the texture as created
+  // Whether the current texture holds the streams yet: a new texture is
+  // painted before its first use, not only on the next slow tick.
+  bool code_texture_painted = false;
+  CodeRain rain;
+  CodeBox box;
+  LightBeams beams;
+  Sparks sparks;
+};
+
 struct CorridorScene {
   engine::SoundHandles sounds;  // music stream, shot, return and door samples
+  // Plays a sound effect once (the engine's player; tests record instead).
+  std::function<void(engine::IMXHANDLE)> play_effect = engine::PlayEffect;
 
   Vector3 position;
   float yaw = 0, pitch = 0, roll = 0;
@@ -152,6 +185,8 @@ struct CorridorScene {
   std::array<int, kPictureCount> picture_order{};
   bool picture_order_built = false;
   engine::TextureSlot picture_texture;
+  // The chosen picture while it is decoded off the frame thread.
+  std::shared_ptr<PictureJob> picture_job;
 
   // Kind switches from the settings.
   int ZNORMAL = 1, ZBROKEN = 1, ZMISSING = 1, ZLUMORAED = 1, MWKORIN = 1;
@@ -178,15 +213,26 @@ struct CorridorScene {
 
   FadeOverlay fade;
 
+  // The visit in progress (states 1..11), reset when one starts.
+  VisitState visit;
+  // 1..11: the first walk decision takes this state (0: the usual rules).
+  int forced_visit_state = 0;
+  // Scene time run so far, in milliseconds.
+  double time_ms = 0;
+  // Told every change of state or phase (may be empty).
+  std::function<void(int state, int phase, double time_ms)> on_phase_change;
+  int reported_state = 0, reported_phase = 0;  // as on_phase_change last heard
+
   SlowTick slow_tick;
   CodeTextureSize code_texture;
   SceneTextures textures;
+  mutable SceneEffects effects;
   VertexTemplates templates;
   // The fixed parts of every segment, gathered for drawing (shared by
   // copies of the scene; rebuilt only at construction).
   std::shared_ptr<const CorridorBatches> batches;
-  FlatColours flat_colours;  // the textures' mean colours for the reflection
-  GlowReaches glow_reaches;  // how far the lamp glow shows, for its billboards
+  mutable FlatColours flat_colours;  // the textures' mean colours for the reflection
+  mutable GlowReaches glow_reaches;  // how far the lamp glow shows, for its billboards
   // z of the wall glints' surface: half_width less the door surround's
   // thickness.
   float glint_wall_z = 4.0f;

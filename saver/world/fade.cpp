@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "saver/world/render_blocks.h"
+
 namespace saver::world {
 
 namespace gfx = platform::gfx;
@@ -25,11 +27,6 @@ void InitFadeQuad(FadeOverlay& fade) { engine::InitQuad(fade.quad); }
 
 namespace {
 
-std::uint32_t Grey(float level) {
-  const auto v = static_cast<std::uint32_t>(std::clamp(level, 0.0f, 255.0f));
-  return 0xFF000000u | (v << 16) | (v << 8) | v;
-}
-
 void SetQuadColour(engine::OverlayQuad& quad, std::uint32_t colour) {
   for (auto& v : quad.v) v.color = colour;
 }
@@ -48,7 +45,7 @@ void DrawFade(FadeOverlay& fade, gfx::Device* device) {
   device->SetTexture(0, fade.texture.get());
 
   // Darken: frame x (1 - a).
-  SetQuadColour(fade.quad, Grey(a * 255.0f));
+  SetQuadColour(fade.quad, GreyColour(a * 255.0f));
   device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ZERO);
   device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_INVSRCCOLOR);
   device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_TLVERTEX, fade.quad.v.data(), 4, 0);

@@ -1,6 +1,7 @@
 #include "saver/world/scene.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/system/system.h"
 #include "saver/engine/renderer.h"
@@ -12,10 +13,13 @@
 #include "saver/world/fade.h"
 #include "saver/world/glints.h"
 #include "saver/world/look_change.h"
+#include "saver/world/render_blocks.h"
 #include "saver/world/scene_meshes.h"
 #include "saver/world/scene_random.h"
 #include "saver/world/scene_states.h"
 #include "saver/world/walk_decision.h"
+#include "saver/world/picture_loading.h"
+#include "saver/world/world_kinds.h"
 #include "saver/world/world_order.h"
 
 namespace saver::world {
@@ -30,11 +34,25 @@ int GlyphCount(const CorridorScene& scene) {
   return scene.glyph_font ? scene.glyph_font->glyph_count : engine::kGlyphCount;
 }
 
+// Tells on_phase_change when state or phase moved since the last report.
+void ReportPhaseChange(CorridorScene& scene) {
+  if (scene.state == scene.reported_state && scene.phase == scene.reported_phase) return;
+  scene.reported_state = scene.state;
+  scene.reported_phase = scene.phase;
+  if (scene.on_phase_change) scene.on_phase_change(scene.state, scene.phase, scene.time_ms);
+}
+
 // The scene's own step: decisions, typing, the state's updater, the camera.
+// Decisions come only while walking the corridor: a visit's own walk must
+// not be cut short by one.
 void StepScene(CorridorScene& scene, gfx::Device* device, float dt) {
-  if (scene.walk_timer < 0.0f && FadeIsClear(scene.fade)) TakeWalkDecision(scene, device);
+  if (scene.state == 0 && scene.walk_timer < 0.0f && FadeIsClear(scene.fade)) {
+    TakeWalkDecision(scene, device);
+    ReportPhaseChange(scene);
+  }
   StepConsole(scene.console_overlay, dt, GlyphCount(scene));
   UpdateCurrentState(scene, device, dt);
+  ReportPhaseChange(scene);
   OrientCamera(scene, dt);
 }
 
@@ -99,33 +117,49 @@ HRESULT InitScene(CorridorScene& scene, const saver::SaverSettings& settings) {
 }
 
 HRESULT UpdateScene(CorridorScene& scene, gfx::Device* device, float dt) {
+  scene.time_ms += static_cast<double>(dt) * 100.0;
   StepScene(scene, device, dt);
+  // The picture goes on its texture once decoded, and before a world
+  // shows it.
+  const bool showing = IsPictureWorld(scene.state) && scene.phase >= static_cast<int>(VisitPhase::Show);
+  CollectPicture(scene, device, showing);
   StepGlints(scene, dt);
   StepSlowTick(scene, dt);
   if (device) device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW, ViewMatrix(scene));
   return gfx::S_OK;
 }
 
+FrameView MakeFrameView(const CorridorScene& scene) {
+  FrameView view;
+  view.view = ViewMatrix(scene);
+  view.eye = scene.position;
+  const float yaw = scene.yaw * gfx::kDegreesToRadians;
+  const float pitch = scene.pitch * gfx::kDegreesToRadians;
+  view.direction = {std::cos(pitch) * std::cos(yaw), std::sin(pitch), std::cos(pitch) * std::sin(yaw)};
+  view.yaw = scene.yaw;
+  view.pitch = scene.pitch;
+  view.visible_first = scene.visible_first;
+  view.visible_last = scene.visible_last;
+  return view;
+}
+
 void RenderScene(CorridorScene& scene, gfx::Device* device) {
   scene.render_pitch = scene.pitch;
   scene.render_yaw = scene.yaw;
   ComputeVisibleRange(scene);
-  RenderCurrentState(scene, device);
+  RenderCurrentState(scene, device, MakeFrameView(scene));
   if (!device) return;
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);
   if (scene.fade.alpha > 0.0f) DrawFade(scene.fade, device);
   if (scene.overlay_alpha > 0.0f && scene.glyph_font) {
-    device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
-    device->SetRenderState(gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_FALSE);
-    device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ONE);
-    device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_ONE);
+    ApplyRenderBlock(device, RenderBlock::ScreenAdded);
     DrawConsole(scene.console_overlay, engine::Textures().font, device, scene.overlay_alpha);
   }
 }
 
-void RedrawCodeTexture(CorridorScene& scene, gfx::Device* device) {
+void RedrawCodeTexture(CorridorScene& scene, gfx::Device*) {
   if (!scene.slow_tick.flag || !scene.coded_world) return;
-  RedrawCodeCells(scene, device);
+  RedrawCodeCells(scene);
   scene.slow_tick.flag = false;
 }
 
@@ -144,15 +178,27 @@ void SetSceneStartValues(const Vector3& position, float heading, float pitch) {
 
 void SetSceneSoundHandles(const engine::SoundHandles& handles) { Scene().sounds = handles; }
 
+void SetSceneVisit(int state) { Scene().forced_visit_state = state; }
+
+void SetSceneTrace(bool on) {
+  if (!on) {
+    Scene().on_phase_change = nullptr;
+    return;
+  }
+  Scene().on_phase_change = [](int state, int phase, double time_ms) {
+    std::fprintf(stderr, "scene: state %d phase %d at %.0f ms\n", state, phase, time_ms);
+  };
+}
+
 engine::SceneHooks MakeSceneHooks(const saver::SaverSettings& settings) {
   engine::SceneHooks hooks;
   hooks.scene_init = [&settings]() { return SceneInit(settings); };
   hooks.init_effect_object = [](gfx::Device* device) {
-    CreateCodeTexture(device);
+    CreateCodeTexture(Scene(), device);
     BindSceneTextures(Scene(), engine::Textures());
   };
   hooks.release_device_objects = []() {
-    ReleaseCodeTexture();
+    ReleaseCodeTexture(Scene());
     ReleaseSceneTextures(Scene());
   };
   hooks.current_picture_number = []() { return CurrentPictureNumber(Scene()); };

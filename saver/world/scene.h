@@ -15,8 +15,9 @@
 
 #include "platform/gfx/device.h"
 #include "saver/engine/scene_hooks.h"
-#include "saver/host/saver_settings.h"
+#include "saver/engine/saver_settings.h"
 #include "saver/world/corridor_scene.h"
+#include "saver/world/frame_view.h"
 
 namespace saver::world {
 
@@ -32,6 +33,9 @@ std::uint32_t ElapsedMilliseconds(std::uint32_t* last_ms, std::uint32_t now_ms);
 HRESULT InitScene(CorridorScene& scene, const saver::SaverSettings& settings);
 // One frame's update by dt time units: scene step, glints, slow tick, view.
 HRESULT UpdateScene(CorridorScene& scene, platform::gfx::Device* device, float dt);
+// What the frame is seen through: the camera's view, eye, direction and
+// the visible segments as they stand.
+FrameView MakeFrameView(const CorridorScene& scene);
 // One frame's drawing, between BeginScene and EndScene.
 void RenderScene(CorridorScene& scene, platform::gfx::Device* device);
 // After RenderScene: redraws the code texture when the slow tick asked for
@@ -49,6 +53,11 @@ void SceneRedrawCodeTexture(platform::gfx::Device* device);
 void SetSceneStartValues(const Vector3& position, float heading, float pitch);
 // The sound handles the host opened (0 = none; effects are then skipped).
 void SetSceneSoundHandles(const engine::SoundHandles& handles);
+// The state (1..11) the first walk decision that can takes; 0: none.
+void SetSceneVisit(int state);
+// On: every change of state or phase prints "scene: state S phase P at T
+// ms" (T the scene time) on standard error.
+void SetSceneTrace(bool on);
 
 // The renderer's hooks wired to the process's scene: SceneInit with these
 // settings (the reference must outlive the renderer), the code texture

@@ -84,6 +84,15 @@ void BindSceneTextures(CorridorScene& scene, engine::TextureTable& table) {
   t.strip = Slot(table, 383);
   t.glint = Slot(table, 211);
   t.spark = Slot(table, 391);
+  t.banner_fake = Slot(table, 388);
+  t.banner_errors = Slot(table, 406);
+  t.banner_unfinished = Slot(table, 408);
+  t.banner_agent = Slot(table, 410);
+  t.noise = Slot(table, 402);
+  t.patch = Slot(table, 403);
+  t.muzzle_flash = Slot(table, 404);
+  constexpr std::array<std::int64_t, 6> kCodeBoxFaces = {394, 396, 395, 397, 394, 397};
+  for (std::size_t i = 0; i < kCodeBoxFaces.size(); ++i) t.code_box[i] = Slot(table, kCodeBoxFaces[i]);
   scene.picture_texture = table.picture();
 
   // Material order follows each model's groups.

@@ -1,9 +1,8 @@
 #include "saver/world/scene_states.h"
 
-#include "saver/world/coded_look.h"
 #include "saver/world/corridor.h"
-#include "saver/world/corridor_render.h"
 #include "saver/world/look_change.h"
+#include "saver/world/world_drawing.h"
 #include "saver/world/world_visits.h"
 
 namespace saver::world {
@@ -15,25 +14,22 @@ void UpdateCorridorWalk(CorridorScene& scene, platform::gfx::Device*, float dt) 
   StepWalk(scene, dt);
 }
 
-constexpr StateOperations kCorridor{UpdateCorridorWalk, RenderPlainCorridor, RenderCodedCorridor};
-constexpr StateOperations kVisit{UpdateWorldVisit, RenderWorldVisitPlain, RenderWorldVisitCoded};
+void RenderCorridor(const CorridorScene& scene, platform::gfx::Device* device, const FrameView&) {
+  DrawCorridorInLook(scene, device);
+}
+
+constexpr StateOperations kCorridor{UpdateCorridorWalk, RenderCorridor};
+constexpr StateOperations kVisit{UpdateWorldVisit, RenderWorldVisit};
 
 }  // namespace
 
 const std::array<StateOperations, kStateCount>& StateTable() {
+  // 1..5: kinds 1..5 behind a side door; 6: the agent behind the end door;
+  // 7..11: kinds 1..5 behind the end door. Which world runs comes from the
+  // world kinds' table.
   static constexpr std::array<StateOperations, kStateCount> table = {
-      kCorridor,  // 0 corridor walk
-      kVisit,     // 1 errors, side door
-      kVisit,     // 2 unfinished, side door
-      kVisit,     // 3 corridor hop, side door
-      kVisit,     // 4 fake, side door
-      kVisit,     // 5 coded world, side door
-      kVisit,     // 6 agent, end door
-      kVisit,     // 7 errors, end door
-      kVisit,     // 8 unfinished, end door
-      kVisit,     // 9 corridor hop, end door
-      kVisit,     // 10 fake, end door
-      kVisit,     // 11 coded world, end door
+      kCorridor, kVisit, kVisit, kVisit, kVisit, kVisit,
+      kVisit,    kVisit, kVisit, kVisit, kVisit, kVisit,
   };
   return table;
 }
@@ -43,10 +39,10 @@ void UpdateCurrentState(CorridorScene& scene, platform::gfx::Device* device, flo
   StateTable()[static_cast<std::size_t>(scene.state)].update(scene, device, dt);
 }
 
-void RenderCurrentState(CorridorScene& scene, platform::gfx::Device* device) {
+void RenderCurrentState(const CorridorScene& scene, platform::gfx::Device* device,
+                        const FrameView& view) {
   if (scene.state < 0 || scene.state >= kStateCount) return;
-  const StateOperations& ops = StateTable()[static_cast<std::size_t>(scene.state)];
-  (scene.coded_look ? ops.render_coded : ops.render_plain)(scene, device);
+  StateTable()[static_cast<std::size_t>(scene.state)].render(scene, device, view);
 }
 
 }  // namespace saver::world

@@ -1,28 +1,29 @@
 #pragma once
-// The twelve scene states and their operations: one updater per state and
-// a renderer for each look. State 0 is the corridor walk; 1..5 are worlds
-// behind side doors, 6..11 behind the corridor's end door.
+// The twelve scene states and their operations: state 0 is the corridor
+// walk; states 1..11 are the visits of the world kinds' table, each with
+// its world's step and drawing (which draws in the current look).
 
 #include <array>
 
 #include "platform/gfx/device.h"
 #include "saver/world/corridor_scene.h"
+#include "saver/world/frame_view.h"
 
 namespace saver::world {
 
 using StateUpdater = void (*)(CorridorScene&, platform::gfx::Device*, float dt);
-using StateRenderer = void (*)(CorridorScene&, platform::gfx::Device*);
+using StateRenderer = void (*)(const CorridorScene&, platform::gfx::Device*, const FrameView&);
 
 struct StateOperations {
   StateUpdater update;
-  StateRenderer render_plain;
-  StateRenderer render_coded;
+  StateRenderer render;
 };
 
 const std::array<StateOperations, kStateCount>& StateTable();
 
 // Run the current state's operation; a state outside 0..11 does nothing.
 void UpdateCurrentState(CorridorScene& scene, platform::gfx::Device* device, float dt);
-void RenderCurrentState(CorridorScene& scene, platform::gfx::Device* device);
+void RenderCurrentState(const CorridorScene& scene, platform::gfx::Device* device,
+                        const FrameView& view);
 
 }  // namespace saver::world

@@ -1,17 +1,13 @@
 #include "saver/world/walk_decision.h"
 
-#include "saver/engine/texture_table.h"
+#include "saver/world/picture_loading.h"
 #include "saver/world/corridor.h"
 #include "saver/world/scene_random.h"
+#include "saver/world/world_kinds.h"
 #include "saver/world/world_order.h"
+#include "saver/world/world_visits.h"
 
 namespace saver::world {
-
-namespace {
-constexpr int kAgentKind = 6;
-}  // namespace
-
-bool IsPictureWorld(int state) { return state == 2 || state == 4 || state == 8 || state == 10; }
 
 void TakeWalkDecision(CorridorScene& scene, platform::gfx::Device* device) {
   scene.walk_timer = Random01() * 15.0f + 25.0f;
@@ -43,16 +39,24 @@ void TakeWalkDecision(CorridorScene& scene, platform::gfx::Device* device) {
   const bool door = PickBelow(9) < 3;
   const Vector3& target = scene.look_target;
   const bool ahead = towards_plus_x ? target.x > x : target.x < x;
-  if (door && target.z != 0.0f && ahead) {
+  const bool side_door_ahead = target.z != 0.0f && ahead;
+  if (const auto forced = VisitOfState(scene.forced_visit_state)) {
+    // A chosen visit: its end door at once, its side door once one is in
+    // view ahead.
+    if (forced->door == DoorKind::End || side_door_ahead) {
+      scene.state = scene.forced_visit_state;
+      scene.forced_visit_state = 0;
+    }
+  } else if (door && side_door_ahead) {
     // Side door. The agent waits behind end doors only: leave him next.
-    const int kind = PeekWorldKind(scene);
-    if (kind != kAgentKind) {
-      scene.state = kind;
+    const auto kind = static_cast<WorldKind>(PeekWorldKind(scene));
+    if (KindInfo(kind).side_door) {
+      scene.state = VisitStateOf(kind, DoorKind::Side);
       AdvanceWorldOrder(scene);
     }
   } else if ((door || g > n - 3) && n - g < 5) {
-    const int kind = PeekWorldKind(scene);
-    scene.state = kind == kAgentKind ? kAgentKind : kind + 6;
+    const auto kind = static_cast<WorldKind>(PeekWorldKind(scene));
+    scene.state = VisitStateOf(kind, DoorKind::End);
     AdvanceWorldOrder(scene);
   }
 
@@ -61,8 +65,9 @@ void TakeWalkDecision(CorridorScene& scene, platform::gfx::Device* device) {
 
   if (IsPictureWorld(scene.state)) {
     const int picture = AdvancePictureOrder(scene);
-    if (device) engine::LoadWorldPicture(scene.picture_texture, device, picture);
+    if (device) StartPictureLoad(scene, picture);
   }
+  BeginVisit(scene);
 }
 
 }  // namespace saver::world

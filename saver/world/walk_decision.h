@@ -9,10 +9,9 @@
 namespace saver::world {
 
 // Takes the next decision. device may be null (the picture of a picture
-// world is then not loaded).
+// world is then not loaded). With forced_visit_state set the decision
+// takes that state as soon as a door for it lies ahead (an end door
+// always does), and clears it.
 void TakeWalkDecision(CorridorScene& scene, platform::gfx::Device* device);
-
-// States that show a picture of the picture order.
-bool IsPictureWorld(int state);
 
 }  // namespace saver::world

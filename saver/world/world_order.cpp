@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "saver/world/scene_random.h"
+#include "saver/world/world_kinds.h"
 
 namespace saver::world {
 
@@ -21,11 +22,10 @@ void ShuffleOrder(std::span<int> entries, int previous_last) {
 void BuildWorldOrder(CorridorScene& scene) {
   const int previous_last =
       scene.world_count > 0 ? scene.world_order[static_cast<std::size_t>(scene.world_count - 1)] : -1;
-  const int switches[kMaxWorldKinds] = {scene.ZBROKEN, scene.ZMISSING, 1,
-                                        scene.ZNORMAL, scene.ZLUMORAED, scene.MWKORIN};
   int count = 0;
-  for (int kind = 1; kind <= kMaxWorldKinds; ++kind)
-    if (switches[kind - 1]) scene.world_order[static_cast<std::size_t>(count++)] = kind;
+  for (const WorldKindInfo& info : WorldKinds())
+    if (KindEnabled(scene, info))
+      scene.world_order[static_cast<std::size_t>(count++)] = static_cast<int>(info.kind);
   scene.world_count = count;
   ShuffleOrder(std::span<int>(scene.world_order.data(), static_cast<std::size_t>(count)),
                previous_last);

@@ -1,27 +1,32 @@
 #include "saver/world/world_visits.h"
 
-#include "saver/world/coded_look.h"
-#include "saver/world/corridor_render.h"
+#include "saver/world/world_kinds.h"
 
 namespace saver::world {
 
-void EndVisit(CorridorScene& scene) {
-  scene.state = 0;
-  scene.phase = 0;
-  scene.walk_direction = 0.0f;
-  scene.walk_timer = 20.0f;
-  scene.door_angle = 0.0f;
-  scene.look_target = {scene.position.x + 100.0f, scene.eye_height, 0.0f};
+namespace {
+
+const WorldOperations* OperationsOf(int state) {
+  const auto visit = VisitOfState(state);
+  return visit ? KindInfo(visit->kind).operations : nullptr;
 }
 
-void UpdateWorldVisit(CorridorScene& scene, platform::gfx::Device*, float) { EndVisit(scene); }
+}  // namespace
 
-void RenderWorldVisitPlain(CorridorScene& scene, platform::gfx::Device* device) {
-  RenderPlainCorridor(scene, device);
+void BeginVisit(CorridorScene& scene) {
+  const WorldOperations* ops = OperationsOf(scene.state);
+  if (!ops) return;
+  scene.visit = VisitState{};
+  ops->begin(scene);
 }
 
-void RenderWorldVisitCoded(CorridorScene& scene, platform::gfx::Device* device) {
-  RenderCodedCorridor(scene, device);
+void UpdateWorldVisit(CorridorScene& scene, platform::gfx::Device*, float dt) {
+  if (const WorldOperations* ops = OperationsOf(scene.state)) ops->step(scene, dt);
+}
+
+void RenderWorldVisit(const CorridorScene& scene, platform::gfx::Device* device,
+                      const FrameView& view) {
+  if (const WorldOperations* ops = OperationsOf(scene.state)) ops->draw(scene, device, view);
 }
 
 }  // namespace saver::world

@@ -1,20 +1,19 @@
 #pragma once
-// Visits to the worlds behind the doors (states 1..11). Until the worlds
-// themselves exist, a visit ends where it starts: the camera stays in the
-// corridor and walks on, facing along it.
+// Visits to the worlds behind the doors (states 1..11), run through the
+// world kinds' table.
 
 #include "platform/gfx/device.h"
 #include "saver/world/corridor_scene.h"
+#include "saver/world/frame_view.h"
 
 namespace saver::world {
 
-// Back in the corridor: state 0, phase 0, walking towards +x, the next
-// decision two seconds away.
-void EndVisit(CorridorScene& scene);
+// A visit starts: its state is set, phase 0, door_angle 0; the visit's own
+// values start afresh and the world's begin step runs.
+void BeginVisit(CorridorScene& scene);
 
 void UpdateWorldVisit(CorridorScene& scene, platform::gfx::Device* device, float dt);
-// The corridor (in the current look) with the visit's door.
-void RenderWorldVisitPlain(CorridorScene& scene, platform::gfx::Device* device);
-void RenderWorldVisitCoded(CorridorScene& scene, platform::gfx::Device* device);
+void RenderWorldVisit(const CorridorScene& scene, platform::gfx::Device* device,
+                      const FrameView& view);
 
 }  // namespace saver::world

@@ -9,7 +9,7 @@
 #include "manager/core/registry_path.h"
 #include "platform/registry/reg_file.h"
 #include "platform/registry/registry.h"
-#include "saver/host/saver_settings.h"
+#include "saver/engine/saver_settings.h"
 #include "saver/host/settings_store.h"
 #include "tests/hostile/hostile_case.h"
 

@@ -3,7 +3,7 @@
 // sound library, when, and with which arguments.
 
 #include "platform/sound/imx.h"
-#include "saver/host/saver_settings.h"
+#include "saver/engine/saver_settings.h"
 
 namespace saver::engine {
 

@@ -123,6 +123,13 @@ TEST(CommandLineTest, LongOptions) {
   EXPECT_EQ(window.window_width, 640);
   EXPECT_EQ(window.window_height, 480);
   EXPECT_TRUE(window.no_frame_cap);
+  EXPECT_EQ(window.visit_state, 0);
+
+  // A world state to visit first, with a capture or in a window.
+  EXPECT_EQ(Parse({"--capture", "d", "--visit", "11"}).visit_state, 11);
+  EXPECT_EQ(Parse({"--window", "640x480", "--visit=1"}).visit_state, 1);
+  for (const char* bad : {"0", "12", "x"})
+    EXPECT_EQ(Parse({"--capture", "d", "--visit", bad}).mode, SaverMode::Invalid) << bad;
 }
 
 TEST(CommandLineTest, JoinedTextQuotesWhatHoldsBlanks) {

@@ -127,7 +127,7 @@ TEST_F(CodedFrames, RainBoxBeamsAndSparksTogether) {
   device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW, ViewMatrix(scene));
 
   SeedSceneRandom(9);
-  CodeEffects effects;
+  SceneEffects effects;
   InitCodeRain(effects.rain);
   StartBeams(effects.beams);
   for (LightBeam& b : effects.beams.beams) b.life = b.full_life * 0.5f;  // at their brightest

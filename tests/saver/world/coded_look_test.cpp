@@ -269,8 +269,8 @@ class CodedCorridor : public WithDevice {
 TEST_F(CodedCorridor, EverySurfaceWearsTheCodeTextureInBlackFogAndNearJointsGlow) {
   CorridorScene& scene = Scene();
   ASSERT_TRUE(scene.coded_look);
-  ASSERT_NE(CodeTexture(), nullptr);
-  const double code = static_cast<double>(CodeTexture()->serial());
+  ASSERT_NE(Scene().effects.code_texture.get(), nullptr);
+  const double code = static_cast<double>(Scene().effects.code_texture->serial());
   const double lamp = static_cast<double>(scene.textures.lamp->serial());
   const float camera_x = SegmentCentre(scene, 5);
   const auto draws = RenderAt(camera_x, 0.0f);
@@ -311,7 +311,7 @@ TEST_F(CodedCorridor, EverySurfaceWearsTheCodeTextureInBlackFogAndNearJointsGlow
 }
 
 TEST_F(CodedCorridor, FirstFrameFindsTheCodeTexturePainted) {
-  const gfx::Surface* code = CodeTexture();
+  const gfx::Surface* code = Scene().effects.code_texture.get();
   ASSERT_NE(code, nullptr);
   RenderAt(SegmentCentre(Scene(), 5), 0.0f);
   int lit = 0;

@@ -118,23 +118,6 @@ TEST(StateDispatch, OutOfRangeStateNeitherUpdatesNorRendersAWorld) {
   }
 }
 
-TEST(StateDispatch, AWorldChosenAtADoorReturnsTheCameraToTheCorridor) {
-  for (int state = 1; state < saver::world::kStateCount; ++state) {
-    SCOPED_TRACE(state);
-    auto scene = world_test::MakeScene();
-    scene->state = state;
-    UpdateScene(*scene, nullptr, 0.5f);
-    EXPECT_EQ(scene->state, 0);
-    EXPECT_EQ(scene->phase, 0);
-    EXPECT_EQ(scene->walk_direction, 0.0f);
-    EXPECT_NEAR(scene->walk_timer, 20.0f, 0.5f);
-    // And the walk goes on.
-    const float x = scene->position.x;
-    UpdateScene(*scene, nullptr, 1.0f);
-    EXPECT_GT(scene->position.x, x);
-  }
-}
-
 }  // namespace
 
 namespace {

@@ -18,6 +18,7 @@
 #include "saver/world/solid_wall.h"
 #include "saver/world/scene.h"
 #include "saver/world/walk_decision.h"
+#include "saver/world/picture_loading.h"
 #include "saver/world/world_order.h"
 #include "world_fixtures.h"
 
@@ -319,10 +320,12 @@ TEST_F(PlainCorridor, OpenDoorSwingsInsteadOfItsClosedCopyInAnOpenDoorway) {
   };
   const Seen closed = look();
   scene.world_segment = 8;
+  scene.state = 1;  // a side door visit, its door opening
   scene.phase = 1;
   scene.door_angle = 60.0f;
   scene.look_target = {SegmentCentre(scene, 8), scene.eye_height, scene.half_width};
   const Seen open = look();
+  scene.state = 0;
   scene.phase = 0;
   EXPECT_EQ(closed.beyond_wall, 0u);
   EXPECT_GT(open.beyond_wall, 0u);            // the leaf swings out of the corridor
@@ -348,6 +351,7 @@ TEST_F(PlainCorridor, PictureWorldDecisionLoadsItsPicture) {
     scene.position = {SegmentCentre(scene, 6) + 1.0f, scene.eye_height, 0.0f};
     TakeWalkDecision(scene, device_);
     if (scene.state != 4) continue;
+    CollectPicture(scene, device_, true);
     loaded = true;
     ASSERT_TRUE(scene.picture_texture);
     EXPECT_EQ(scene.picture_texture->width(), 1024u);

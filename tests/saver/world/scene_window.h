@@ -4,7 +4,7 @@
 
 #include "platform/gfx/device.h"
 #include "platform/scrnsave/window.h"
-#include "saver/host/saver_settings.h"
+#include "saver/engine/saver_settings.h"
 
 namespace saver_test {
 

@@ -9,6 +9,7 @@
 
 #include "saver/world/corridor.h"
 #include "saver/world/walk_decision.h"
+#include "saver/world/world_kinds.h"
 #include "saver/world/world_order.h"
 #include "world_fixtures.h"
 

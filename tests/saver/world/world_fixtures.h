@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/system/system.h"
-#include "saver/host/saver_settings.h"
+#include "saver/engine/saver_settings.h"
 #include "saver/world/scene.h"
 
 namespace world_test {

@@ -1,5 +1,7 @@
 #pragma once
-// The saver's seventeen settings, named after their registry values.
+// The saver's seventeen settings, named after their registry values. They
+// live below the host so that the engine and the scene read them without
+// reaching up into it.
 // Booleans hold 1 (on) or 0 (off) in memory.
 
 #include <cstdint>
