@@ -81,9 +81,9 @@ int ScreensaverManagerApp::RunMode() {
 int ScreensaverManagerApp::ConfigureMode() {
   // Held while the window would be open, so that other starts leave it be.
   ConfigurationWindowLock lock;
-  sys::MessageBox("The Screensaver Manager window is not available in this version yet.", kManagerCaption,
-                  sys::MB_OK | sys::MB_ICONINFORMATION);
-  return 0;
+  if (configureWindow) return configureWindow(*this);
+  sys::MessageBox(kNoWindowText, kManagerCaption, sys::MB_OK | sys::MB_ICONSTOP);
+  return 1;
 }
 
 void ScreensaverManagerApp::SaveConfiguration() {

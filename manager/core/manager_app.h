@@ -22,6 +22,8 @@ std::string ManagerValue(const char* name);  // kManagerKey + "\" + name
 inline constexpr const char* kManagerCaption = "Halvorn Screensaver Manager";
 inline constexpr const char* kNotLocatedText =
     "Screensaver Manager Configuration file could not be located.\nPlease re-install the manager.";
+inline constexpr const char* kNoWindowText =
+    "The Screensaver Manager window cannot be shown: no graphical display is available.";
 inline constexpr const char* kCorruptedText =
     "Screensaver Manager Configuration file has been corrupted.\nPlease un-install the current version of the "
     "manager completely and re-install again.";
@@ -61,6 +63,10 @@ class ScreensaverManagerApp {
 
   // The time source of the rotation (seconds since 1970); tests replace it.
   std::function<std::int64_t()> clock;
+  // Shows the configuration window until it closes and gives the exit
+  // status. The program sets it when it could start its window toolkit;
+  // without it Configure mode only says that no window can be shown.
+  std::function<int(ScreensaverManagerApp&)> configureWindow;
 
  private:
   int RunMode();

@@ -6,6 +6,7 @@
 
 #include "manager/core/command_line.h"
 #include "manager/core/manager_app.h"
+#include "manager/ui/configure_mode.h"
 #include "manager/web/web_command_line.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,16 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> arguments(argv, argv + argc);
   if (auto status = manager::web::RunWebCommandLine({arguments.begin() + 1, arguments.end()})) return *status;
+  const std::string command_line = manager::CommandLineText(arguments);
   manager::ScreensaverManagerApp app;
-  return app.InitInstance(manager::CommandLineText(arguments));
+  // The window's toolkit starts before anything of Configure mode may show
+  // a message box, so those boxes are the toolkit's too.
+  long number = 0;
+  if (manager::ParseCommandLine(command_line, number) == manager::StartMode::Configure &&
+      manager::ui::StartToolkit(argc, argv)) {
+    app.configureWindow = manager::ui::RunMainWindow;
+  }
+  int status = app.InitInstance(command_line);
+  manager::ui::StopToolkit();
+  return status;
 }

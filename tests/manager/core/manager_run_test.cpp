@@ -188,16 +188,18 @@ TEST_F(ManagerRunTest, OtherModesShowTheirBoxAndResetTheLockedPreview) {
   struct Case {
     std::vector<std::string> args;
     const char* message;
+    int status;
   } cases[] = {
-      {{"/t"}, "sm_test: "},
-      {{"-A", "12"}, "sm_passwordchange: "},
-      {{}, "Halvorn Screensaver Manager: The Screensaver Manager window is not available"},
-      {{"/c:77"}, "Halvorn Screensaver Manager: The Screensaver Manager window is not available"},
+      {{"/t"}, "sm_test: ", 0},
+      {{"-A", "12"}, "sm_passwordchange: ", 0},
+      // Without a display the window cannot open: said, and a failure.
+      {{}, "Halvorn Screensaver Manager: The Screensaver Manager window cannot be shown", 1},
+      {{"/c:77"}, "Halvorn Screensaver Manager: The Screensaver Manager window cannot be shown", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     manager::WriteRegistryDword(kManagerKey + "\\IsLockedPreview", 1);
-    EXPECT_EQ(RunManager(c.args), 0);
+    EXPECT_EQ(RunManager(c.args), c.status);
     EXPECT_THAT(Stderr(), testing::HasSubstr(c.message));
     EXPECT_EQ(manager::ReadRegistryDword(kManagerKey + "\\IsLockedPreview"), 0u);
   }
