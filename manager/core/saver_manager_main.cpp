@@ -7,6 +7,7 @@
 #include "manager/core/command_line.h"
 #include "manager/core/manager_app.h"
 #include "manager/ui/configure_mode.h"
+#include "manager/ui/form_dialog_commands.h"
 #include "manager/web/web_command_line.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
   long number = 0;
   if (manager::ParseCommandLine(command_line, number) == manager::StartMode::Configure &&
       manager::ui::StartToolkit(argc, argv)) {
+    manager::ui::WebHooks hooks = manager::ui::GetWebHooks();
+    manager::ui::AddFormHooks(hooks);
+    manager::ui::SetWebHooks(hooks);
     app.configureWindow = manager::ui::RunMainWindow;
   }
   int status = app.InitInstance(command_line);
