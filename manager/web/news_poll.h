@@ -21,7 +21,7 @@ inline constexpr const char* kMakeSelectionText = "Please make your selection";
 inline constexpr const char* kVoteThanksText =
     "Your vote has been successfully submitted.\nThanks for participation. Your opinion is very important to us.";
 // Results beyond this many answers are counted, not shown.
-inline constexpr std::size_t kMaxResultRows = 50;
+inline constexpr std::size_t kMaxResultRows = 30;
 // Longest label, question and share (bytes) shown from a results answer.
 inline constexpr std::size_t kMaxLabelBytes = 300;
 inline constexpr std::size_t kMaxQuestionBytes = 2000;

@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "manager/core/xml_attributes.h"
 #include "manager/ui/answer_button.h"
 #include "manager/ui/contact_page.h"
 #include "manager/ui/form_dialog_commands.h"

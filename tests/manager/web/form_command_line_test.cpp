@@ -14,7 +14,7 @@
 namespace {
 namespace web = manager::web;
 
-struct Run {
+struct ManagerRun {
   int status = -1;
   std::string out, err;
 };
@@ -43,7 +43,7 @@ class FormCommandLineTest : public web_test::WebFixture {
     reg::RegCloseKey(key);
   }
 
-  Run Manager(const std::vector<std::string>& arguments) const {
+  ManagerRun Manager(const std::vector<std::string>& arguments) const {
     const std::string out = root_ + "/out", err = root_ + "/err";
     pid_t pid = fork();
     if (pid == 0) {
@@ -93,7 +93,7 @@ TEST_F(FormCommandLineTest, EachSwitchPrintsTheWindowsMessageAndExitsByTheAnswer
       {{"--vote"}, 2, "", "--vote takes one answer id"},
   };
   for (const Case& c : cases) {
-    Run run = Manager(c.arguments);
+    ManagerRun run = Manager(c.arguments);
     std::string shown = c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : "");
     EXPECT_EQ(run.status, c.status) << shown << "\n" << run.out << run.err;
     if (c.out.empty()) {
@@ -109,7 +109,7 @@ TEST_F(FormCommandLineTest, EachSwitchPrintsTheWindowsMessageAndExitsByTheAnswer
 
 TEST_F(FormCommandLineTest, AServerThatIsGoneFailsWithTheTransferText) {
   server_.reset();
-  Run run = Manager({"--subscribe", "ann@example.org"});
+  ManagerRun run = Manager({"--subscribe", "ann@example.org"});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(Has(run.err, "Connection problem")) << run.err;
   EXPECT_EQ(run.out, "");
