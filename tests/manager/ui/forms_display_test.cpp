@@ -23,8 +23,7 @@
 #include "manager/ui/subscribe_strip.h"
 #include "manager/web/contact_forms.h"
 #include "manager/web/news_poll.h"
-#include "platform/registry/registry.h"
-#include "tests/manager/web/maker_server_fixture.h"
+#include "tests/manager/web/poll_fixture.h"
 #include "tests/manager/web/recording_progress.h"
 #include "window_fixture.h"
 
@@ -61,15 +60,7 @@ class FormsWindowTest : public WindowTest {
     ServePoll("<Poll id=\"7\" question=\"Which kind of screensaver do you like best?\" idanswer=\"\">"
               "<Case id=\"1\" label=\"Calm landscapes\"/><Case id=\"2\" label=\"Abstract patterns\"/>"
               "<Case id=\"3\" label=\"3D worlds\"/></Poll>");
-    namespace reg = platform::registry;
-    reg::HKEY key = nullptr;
-    ASSERT_EQ(reg::RegCreateKey(reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvorn Software\\Screensaver Manager", &key),
-              reg::ERROR_SUCCESS);
-    for (const char* name : {"ManagerServer", "WebServer", "FileServer"}) {
-      reg::RegSetValue(key, name, reg::REG_SZ, server_->url().c_str(),
-                       static_cast<reg::DWORD>(server_->url().size() + 1));
-    }
-    reg::RegCloseKey(key);
+    web_test::WriteServerNames(server_->url());
     opened_ = root_ + "/opened";
     const std::string opener = root_ + "/opener";
     WriteText(opener, "#!/bin/sh\necho \"$1\" >> " + opened_ + "\n");

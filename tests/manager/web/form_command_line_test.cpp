@@ -8,8 +8,7 @@
 
 #include "manager/web/contact_forms.h"
 #include "manager/web/news_poll.h"
-#include "platform/registry/registry.h"
-#include "tests/manager/web/maker_server_fixture.h"
+#include "tests/manager/web/poll_fixture.h"
 
 namespace {
 namespace web = manager::web;
@@ -19,28 +18,11 @@ struct ManagerRun {
   std::string out, err;
 };
 
-class FormCommandLineTest : public web_test::WebFixture {
+class FormCommandLineTest : public web_test::PollFixture {
  protected:
   void SetUp() override {
-    WebFixture::SetUp();
-    Serve("manager/xml/poll.xml",
-          "<Poll id=\"4\" question=\"Which world?\" idanswer=\"\"><Case id=\"1\" label=\"Code\"/>"
-          "<Case id=\"2\" label=\"Agent\"/></Poll>");
-    std::string config = manager_test::ConfigXml("", "");
-    std::size_t poll = config.find("<Poll");
-    config.replace(poll, config.find("</Poll>") + 7 - poll,
-                   "<Poll id=\"4\" question=\"Which world?\" LMD=\"2006-12-01 00:00:00\" idanswer=\"\">"
-                   "<Case id=\"1\" label=\"Code\"/><Case id=\"2\" label=\"Agent\"/></Poll>");
-    WriteConfig(config);
-    namespace reg = platform::registry;
-    reg::HKEY key = nullptr;
-    ASSERT_EQ(reg::RegCreateKey(reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvorn Software\\Screensaver Manager", &key),
-              reg::ERROR_SUCCESS);
-    for (const char* name : {"ManagerServer", "WebServer", "FileServer"}) {
-      reg::RegSetValue(key, name, reg::REG_SZ, server_->url().c_str(),
-                       static_cast<reg::DWORD>(server_->url().size() + 1));
-    }
-    reg::RegCloseKey(key);
+    PollFixture::SetUp();
+    UsePoll("<Case id=\"1\" label=\"Code\"/><Case id=\"2\" label=\"Agent\"/>");
   }
 
   ManagerRun Manager(const std::vector<std::string>& arguments) const {

@@ -16,7 +16,7 @@
 #include "manager/web/news_poll.h"
 #include "manager/web/transfer.h"
 #include "platform/system/system.h"
-#include "tests/manager/web/maker_server_fixture.h"
+#include "tests/manager/web/poll_fixture.h"
 #include "tests/manager/web/recording_progress.h"
 #include "tests/manager/web/script_server.h"
 
@@ -191,20 +191,12 @@ TEST(NewsAndPoll, ResultsDocuments) {
 }
 
 // The forms against the project's maker server.
-class FormsTest : public web_test::WebFixture {
+class FormsTest : public web_test::PollFixture {
  protected:
   void SetUp() override {
-    WebFixture::SetUp();
-    Serve("manager/xml/poll.xml",
-          "<Poll id=\"4\" question=\"Which world?\" idanswer=\"\"><Case id=\"1\" label=\"Code\"/>"
-          "<Case id=\"2\" label=\"Agent\"/><Case id=\"3\" label=\"Fake\"/></Poll>");
-    std::string config = manager_test::ConfigXml("", "");
-    std::size_t poll = config.find("<Poll");
-    config.replace(poll, config.find("</Poll>") + 7 - poll,
-                   "<Poll id=\"4\" question=\"Which world?\" LMD=\"2006-12-01 00:00:00\" idanswer=\"\">"
-                   "<Case id=\"1\" label=\"Code\"/><Case id=\"2\" label=\"Agent\"/><Case id=\"3\" label=\"Fake\"/>"
-                   "<Case id=\"9\" label=\"Not on the server\"/></Poll>");
-    WriteConfig(config);
+    PollFixture::SetUp();
+    UsePoll("<Case id=\"1\" label=\"Code\"/><Case id=\"2\" label=\"Agent\"/><Case id=\"3\" label=\"Fake\"/>",
+            "<Case id=\"9\" label=\"Not on the server\"/>");
     LoadManager();
   }
   TiXmlElement& Poll() { return *document_->poll; }
