@@ -11,6 +11,7 @@
 #include "manager/core/manager_app.h"
 #include "manager/core/screensaver_process.h"
 #include "manager/ui/configure_mode.h"
+#include "manager/ui/form_dialog_commands.h"
 #include "manager/web/web_command_line.h"
 #include "platform/system/system.h"
 
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
   long number = 0;
   if (manager::ParseCommandLine(command_line, number) == manager::StartMode::Configure &&
       manager::ui::StartToolkit(argc, argv)) {
+    manager::ui::WebHooks hooks = manager::ui::GetWebHooks();
+    manager::ui::AddFormHooks(hooks);
+    manager::ui::SetWebHooks(hooks);
     app.configureWindow = manager::ui::RunMainWindow;
   }
   int status = app.InitInstance(command_line);

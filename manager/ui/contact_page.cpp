@@ -7,16 +7,14 @@
 #include <wx/textctrl.h>
 
 #include "manager/ui/interface_fonts.h"
+#include "manager/web/contact_forms.h"
 
 namespace manager::ui {
 
 const wxArrayString& CDialogContact::Subjects() {
   static const wxArrayString subjects = [] {
     wxArrayString list;
-    for (const char* s : {"- Choose your subject -", "Problem with a screensaver", "Problem with this manager",
-                          "Idea for a Screensaver", "Feature Suggestion", "Other"}) {
-      list.Add(s);
-    }
+    for (const char* s : web::kContactSubjects) list.Add(s);
     return list;
   }();
   return subjects;

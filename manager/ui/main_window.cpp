@@ -26,6 +26,7 @@
 #include "manager/ui/rotation_options_panel.h"
 #include "manager/ui/scroll_page.h"
 #include "manager/ui/screensaver_panel.h"
+#include "manager/ui/subscribe_strip.h"
 #include "platform/system/system.h"
 
 namespace manager::ui {
@@ -249,6 +250,18 @@ void CMainWindow::BuildNewsPage() {
   CScrollDialog* page = pages_[kNewsPage];
   wxSizer* sizer = page->GetSizer();
   ConfigurationDocument& document = model_.document();
+  subscribe_ = new CDialogSubscribe(
+      page,
+      [this](CDialogSubscribe& strip) {
+        if (hooks_.subscribe) {
+          hooks_.subscribe(*this, strip);
+        } else {
+          NotAvailable(kNotAvailableYet);
+        }
+      },
+      [this] { return painted_; });
+  page->ForwardWheelOf(subscribe_);
+  sizer->Add(subscribe_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(4));
   auto* news_heading = new CListHeading(page, "Latest News");
   sizer->Add(news_heading, 0, wxEXPAND | wxALL, FromDIP(4));
   page->ForwardWheelOf(news_heading);
@@ -288,6 +301,7 @@ void CMainWindow::RebuildPages() {
   Freeze();
   panels_.clear();
   vote_ = nullptr;
+  subscribe_ = nullptr;
   contact_ = nullptr;
   for (int i = 0; i < kPageCount; ++i) {
     if (i == kContactPage) continue;  // the form keeps what was typed

@@ -26,6 +26,7 @@ class ManagerModel;
 namespace manager::ui {
 
 class CDialogContact;
+class CDialogSubscribe;
 class CDialogVote;
 class CHoverButton;
 class CLinkLabel;
@@ -94,6 +95,7 @@ class CMainWindow : public wxDialog {
   CRotationOptionsDialog* rotationOptions() const { return options_; }
   CDialogVote* vote() const { return vote_; }
   CDialogContact* contact() const { return contact_; }
+  CDialogSubscribe* subscribe() const { return subscribe_; }
   // Called once after the first paint (benchmarks time the opening).
   std::function<void()> onFirstPaint;
 
@@ -139,6 +141,7 @@ class CMainWindow : public wxDialog {
   CListHeading* disabled_heading_ = nullptr;
   CDialogVote* vote_ = nullptr;
   CDialogContact* contact_ = nullptr;
+  CDialogSubscribe* subscribe_ = nullptr;
   std::map<const TiXmlElement*, CMyScreensaverDialog*> panels_;
 };
 

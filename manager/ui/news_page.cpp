@@ -16,31 +16,42 @@
 #include "manager/ui/interface_fonts.h"
 #include "manager/ui/link_label.h"
 #include "manager/ui/model/news_date.h"
-#include "platform/system/system.h"
+#include "manager/web/news_poll.h"
 
 namespace manager::ui {
 namespace {
 
 constexpr int kPictureWidth = 60;
 constexpr int kPictureHeight = 45;
+// A news text beyond this many bytes is cut; the page shows short notes.
+constexpr std::size_t kMaxNewsTextBytes = 4000;
 
-wxString FromText(const std::string& text) { return wxString::FromUTF8(text); }
+wxString FromText(const std::string& text) {
+  wxString converted = wxString::FromUTF8(text);
+  // Texts that are not UTF-8 are shown as Latin-1 rather than not at all.
+  return converted.empty() && !text.empty() ? wxString(text.c_str(), wxConvISO8859_1) : converted;
+}
+
+// A text from the network as a control's label: no mnemonics, no markup.
+wxString PlainLabel(const std::string& text, std::size_t max_bytes) {
+  return wxControl::EscapeMnemonics(FromText(web::ClipText(text, max_bytes)));
+}
 
 }  // namespace
 
 CDialogPieceOfNews::CDialogPieceOfNews(wxWindow* parent, const TiXmlElement& piece, const std::string& install_path)
     : wxPanel(parent), href_(Attribute(piece, "href")) {
   SetBackgroundColour(*wxWHITE);
-  const std::string picture_file = AttributeIs(piece, "type", "new_ss") ? "Img/new.jpg" : "Img/default.jpg";
-  picture_ = FittedPicture(install_path + picture_file, FromDIP(wxSize(kPictureWidth, kPictureHeight)));
+  picture_ = FittedPicture(web::NewsPicturePath(install_path, piece), FromDIP(wxSize(kPictureWidth, kPictureHeight)));
   // The frame keeps its room when the picture is missing.
   auto* picture = new wxStaticBitmap(this, wxID_ANY, picture_.IsOk() ? picture_ : wxBitmap(),
                                      wxDefaultPosition, FromDIP(wxSize(kPictureWidth, kPictureHeight)));
   date_ = new CLinkLabel(this, wxID_ANY, FromText(FormatNewsDate(Attribute(piece, "date"))));
   date_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    if (!href_.empty()) platform::system::OpenUrl(href_);
+    // Only web pages: the link came from the network.
+    web::OpenNewsLink(href_);
   });
-  auto* text = new wxStaticText(this, wxID_ANY, FromText(Attribute(piece, "text")));
+  auto* text = new wxStaticText(this, wxID_ANY, PlainLabel(Attribute(piece, "text"), kMaxNewsTextBytes));
   text->SetFont(Fonts().normal);
   text->Wrap(FromDIP(440));
 
@@ -57,13 +68,15 @@ CDialogVote::CDialogVote(wxWindow* parent, TiXmlElement& poll, const PollActions
     : wxPanel(parent), poll_(poll), actions_(actions) {
   SetBackgroundColour(*wxWHITE);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  auto* question = new wxStaticText(this, wxID_ANY, FromText(Attribute(poll, "question")));
+  auto* question =
+      new wxStaticText(this, wxID_ANY, PlainLabel(Attribute(poll, "question"), web::kMaxQuestionBytes));
   question->SetFont(Fonts().bold);
   question->Wrap(FromDIP(500));
   sizer->Add(question, 0, wxALL, FromDIP(8));
   sizer->AddSpacer(FromDIP(8));
   for (TiXmlElement* answer = poll.FirstChildElement("Case"); answer; answer = answer->NextSiblingElement("Case")) {
-    auto* button = new CAnswerButton(this, wxID_ANY, FromText(Attribute(*answer, "label")), 1);
+    auto* button =
+        new CAnswerButton(this, wxID_ANY, PlainLabel(Attribute(*answer, "label"), web::kMaxLabelBytes), 1);
     button->SetFont(Fonts().normal);
     button->SetMinSize(wxSize(FromDIP(300), -1));
     answers_[answer] = button;

@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 
+#include "manager/web/news_poll.h"
+
 class wxButton;
 class wxStaticText;
 
@@ -34,13 +36,13 @@ class CDialogPieceOfNews : public wxPanel {
 };
 
 // What the poll's buttons do; supplied by the web layer.
+using web::kMakeSelectionText;
+
 struct PollActions {
   // The chosen answer's Case element; the vote is sent and stored there.
   std::function<void(TiXmlElement& poll, TiXmlElement& answer)> submit;
   std::function<void(TiXmlElement& poll)> view_results;
 };
-
-inline constexpr const char* kMakeSelectionText = "Please make your selection";
 
 class CDialogVote : public wxPanel {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // What the manager window leaves to the web layer: the web update, the
 // downloads of offered and newer screensavers, the poll's vote and results
-// and sending the contact form. The web layer sets these once at start;
+// and sending the contact form and the newsletter subscription. The web layer sets these once at start;
 // until it does, the window says that the function is not available.
 
 #include <tinyxml.h>
@@ -12,6 +12,7 @@ namespace manager::ui {
 
 class CMainWindow;
 class CDialogContact;
+class CDialogSubscribe;
 
 struct WebHooks {
   // Runs the web update; afterwards the model is told Change::Catalogue.
@@ -24,6 +25,7 @@ struct WebHooks {
   std::function<void(CMainWindow& window, TiXmlElement& poll, TiXmlElement& answer)> vote;
   std::function<void(CMainWindow& window, TiXmlElement& poll)> poll_results;
   std::function<void(CMainWindow& window, CDialogContact& form)> send_contact;
+  std::function<void(CMainWindow& window, CDialogSubscribe& strip)> subscribe;
 };
 
 void SetWebHooks(WebHooks hooks);

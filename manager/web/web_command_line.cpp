@@ -6,6 +6,7 @@
 #include "manager/core/registry_path.h"
 #include "manager/core/screensaver_lists.h"
 #include "manager/core/xml_attributes.h"
+#include "manager/web/form_command_line.h"
 #include "manager/web/headless_progress.h"
 #include "manager/web/web_commands.h"
 #include "platform/system/system.h"
@@ -21,6 +22,12 @@ const char* const kWebCommandLineHelp =
     "  --install IDENT\n"
     "                download the offered screensaver IDENT's installer, run it with\n"
     "                /silent and wait for it\n"
+    "  --vote CASE_ID, --poll-results\n"
+    "                vote in the current poll for the answer CASE_ID; show the\n"
+    "                poll's results\n"
+    "  --contact NAME EMAIL SUBJECT MESSAGE, --subscribe EMAIL\n"
+    "                send the contact form (SUBJECT one of the form's subjects) or\n"
+    "                subscribe EMAIL to the newsletter, after the form's checks\n"
     "  Exit status of these: 0 done (also \"no updates\"), 1 failed, 2 bad usage.\n";
 
 namespace {
@@ -30,8 +37,8 @@ int Usage(const char* why) {
   return 2;
 }
 
-// The start-up the window would have done: install folder, configuration,
-// lists. False after saying why.
+}  // namespace
+
 bool LoadManager(ScreensaverManagerApp& app) {
   app.systemDirectory = sys::SystemDirectory();
   app.installPath = ReadRegistryString(ManagerValue("InstallPath"));
@@ -54,6 +61,8 @@ WebContext ContextOf(ScreensaverManagerApp& app) {
   return WebContext{app.configuration, app.installPath, app.systemDirectory, app.installedScreensavers,
                     app.availableScreensavers, [&app] { app.SaveConfiguration(); }, ReadServerNames()};
 }
+
+namespace {
 
 int WebUpdateCommand(bool yes) {
   ScreensaverManagerApp app;
@@ -121,7 +130,7 @@ std::optional<int> RunWebCommandLine(const std::vector<std::string>& arguments) 
     if (arguments.size() != 2 || arguments[1].empty()) return Usage("--install takes one screensaver ident");
     return InstallCommand(arguments[1]);
   }
-  return std::nullopt;
+  return RunFormCommandLine(arguments);
 }
 
 }  // namespace manager::web

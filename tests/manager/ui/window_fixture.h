@@ -25,6 +25,7 @@
 #include "manager/ui/main_window.h"
 #include "manager/ui/message_box_extent.h"
 #include "manager/ui/model/manager_model.h"
+#include "manager/web/progress.h"
 
 // After every toolkit header: Xlib defines names such as Success and None.
 #include <X11/Xlib.h>
@@ -93,6 +94,8 @@ class BoxAnswers : public wxModalDialogHook {
 
  protected:
   int Enter(wxDialog* dialog) override {
+    // The progress of a network operation runs for real; its worker ends it.
+    if (dynamic_cast<manager::web::ProgressSink*>(dialog)) return wxID_NONE;
     Answer answer;
     if (!answers.empty()) {
       answer = answers.front();
