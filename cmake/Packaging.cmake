@@ -18,7 +18,7 @@ set(_desktop ${CMAKE_SOURCE_DIR}/desktop)
 set(_packaging ${CMAKE_SOURCE_DIR}/packaging)
 set(_generated ${CMAKE_BINARY_DIR}/packaging)
 
-install(TARGETS corridor-saver saver-manager saver-reg
+install(TARGETS corridor-saver corridor-saver-config saver-manager saver-reg
         RUNTIME DESTINATION ${_lib_dir} COMPONENT screensavers)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/setup-user.sh
         DESTINATION ${_lib_dir} RENAME setup-user COMPONENT screensavers)

@@ -60,6 +60,8 @@ saver_bin=$build/saver/corridor-saver
 manager_bin=$build/manager/saver-manager
 reg_bin=$build/platform/registry/saver-reg
 server_bin=$build/server/maker-server
+# The saver's settings dialog, a program the saver's /c starts from its own folder.
+config_bin=$build/saver/corridor-saver-config
 content=$build/content/manager/install
 icons=$build/content/manager/desktop
 
@@ -76,6 +78,7 @@ install_dir=$prefix/share/screensaver-manager/
 # Programs: copied to a temporary name first, so a running copy is replaced
 # in one step.
 programs=("$saver_bin" "$manager_bin" "$reg_bin")
+[ -x "$config_bin" ] && programs+=("$config_bin")
 [ -x "$server_bin" ] && programs+=("$server_bin")
 mkdir -p "$system_dir"
 for program in "${programs[@]}"; do
