@@ -108,7 +108,9 @@ class CorridorFrames : public testing::Test {
 };
 
 TEST_F(CorridorFrames, BrightCorridorMatchesTheReferencePictures) {
-  const std::vector<int> seconds = {2, 10, 30};
+  // Moments of the walk in the corridor itself (at 10 s this seed's walk is
+  // inside the unfinished world behind a door).
+  const std::vector<int> seconds = {2, 30};
   const auto frames = Capture(seconds, 800, 600);
   ASSERT_EQ(frames.size(), seconds.size());
   for (std::size_t i = 0; i < frames.size(); ++i) {
