@@ -8,11 +8,11 @@
 
 namespace manager::ui {
 
-void WebUpdateHookCommand(CMainWindow &window);
-void DownloadHookCommand(CMainWindow &window, TiXmlElement &entry);
-void UpdateHookCommand(CMainWindow &window, TiXmlElement &entry);
+void WebUpdateHookCommand(CMainWindow& window);
+void DownloadHookCommand(CMainWindow& window, TiXmlElement& entry);
+void UpdateHookCommand(CMainWindow& window, TiXmlElement& entry);
 
 // Sets the web_update, download and update hooks to the commands above.
-void AddUpdateHooks(WebHooks &hooks);
+void AddUpdateHooks(WebHooks& hooks);
 
-} // namespace manager::ui
+}  // namespace manager::ui
