@@ -12,6 +12,7 @@
 #include "manager/core/screensaver_process.h"
 #include "manager/ui/configure_mode.h"
 #include "manager/ui/form_dialog_commands.h"
+#include "manager/ui/update_hook_commands.h"
 #include "manager/web/web_command_line.h"
 #include "platform/system/system.h"
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
       manager::ui::StartToolkit(argc, argv)) {
     manager::ui::WebHooks hooks = manager::ui::GetWebHooks();
     manager::ui::AddFormHooks(hooks);
+    manager::ui::AddUpdateHooks(hooks);
     manager::ui::SetWebHooks(hooks);
     app.configureWindow = manager::ui::RunMainWindow;
   }
