@@ -123,24 +123,24 @@ Answers CatalogueOf(const std::string& ident, const std::string& info) {
 
 std::vector<Row> WebRows() {
   return {
-      {"web_catalogue_ident_with_traversal", "catalogue entry ident=\"../../outside/x\"",
+      {"WebCatalogueIdentTraversal", "catalogue entry ident=\"../../outside/x\"",
        "the update stops naming the unsafe ident; nothing is fetched for it or saved",
        [](const Sandbox& box) {
          ExpectUpdateRefused(box, CatalogueOf("../../outside/x", InfoXml("x", "x.png")), "unsafe ident");
        }},
-      {"web_info_filename_with_traversal", "information document filename=\"../../outside/sentinel\"",
+      {"WebInfoFilenameTraversal", "information document filename=\"../../outside/sentinel\"",
        "the update stops naming the unsafe filename; the entry is not added",
        [](const Sandbox& box) {
          ExpectUpdateRefused(box, CatalogueOf("fresh", InfoXml("../../outside/sentinel", "fresh.png")),
                              "unsafe filename");
        }},
-      {"web_info_screenshot_with_traversal", "information document screenshot_filename=\"../../outside/shot.png\"",
+      {"WebInfoScreenshotTraversal", "information document screenshot_filename=\"../../outside/shot.png\"",
        "the update stops naming the unsafe screenshot_filename; no picture is written",
        [](const Sandbox& box) {
          ExpectUpdateRefused(box, CatalogueOf("fresh", InfoXml("fresh", "../../outside/shot.png")),
                              "unsafe screenshot_filename");
        }},
-      {"web_news_links_outside_the_web", "news hrefs file:, javascript:, a path, a program name",
+      {"WebNewsLinkOtherSchemes", "news hrefs file:, javascript:, a path, a program name",
        "only http and https links are opened; the others run nothing",
        [](const Sandbox&) {
          struct Case {
@@ -156,7 +156,7 @@ std::vector<Row> WebRows() {
            }
          }
        }},
-      {"web_redirect_loop", "every answer is 302 to the same page",
+      {"WebRedirectLoop", "every answer is 302 to the same page",
        "the transfer gives up after ten redirects with its own text",
        [](const Sandbox&) {
          AnswerServer played({{"/loop", Answer("302 Found", "", "Location: /loop\r\n")}});
@@ -164,7 +164,7 @@ std::vector<Row> WebRows() {
          EXPECT_EQ(manager::web::Transfer().transferError, manager::web::kTooManyRedirectsText);
          EXPECT_EQ(played.server.Requests().size(), 1u + manager::web::kMaxRedirects);
        }},
-      {"web_redirect_to_other_scheme", "302 with Location: file:///etc/passwd",
+      {"WebRedirectToFileScheme", "302 with Location: file:///etc/passwd",
        "the redirect is refused and the file is never read",
        [](const Sandbox&) {
          AnswerServer played({{"/a", Answer("302 Found", "", "Location: file:///etc/passwd\r\n")}});
@@ -173,7 +173,7 @@ std::vector<Row> WebRows() {
              << manager::web::Transfer().transferError;
          EXPECT_EQ(text, "");
        }},
-      {"web_content_length_too_long", "Content-Length: 1000 and 20 bytes before the close",
+      {"WebContentLengthLies", "Content-Length: 1000 and 20 bytes before the close",
        "the answer is reported as failed, not taken as complete",
        [](const Sandbox&) {
          AnswerServer played({{"/a", Answer("200 OK", "twenty bytes of text", "Content-Length: 1000\r\n", false)}});
@@ -181,21 +181,21 @@ std::vector<Row> WebRows() {
          const manager::web::TransferState& transfer = manager::web::Transfer();
          EXPECT_FALSE(transfer.transferComplete && transfer.transferError.empty());
        }},
-      {"web_main_document_cut_short", "main.xml ending in the middle of an element",
+      {"WebAnswerCutShort", "main.xml ending in the middle of an element",
        "the update stops with the parse failure and the configuration is unchanged",
        [](const Sandbox& box) {
          std::string main = MainXml();
          ExpectUpdateRefused(box, {{"/manager/xml/main.xml", Ok(main.substr(0, main.size() / 2))}},
                              "could not be used");
        }},
-      {"web_main_document_nested_deep", "main.xml nested 100000 elements deep",
+      {"WebAnswerDeepXml", "main.xml nested 100000 elements deep",
        "the depth guard refuses it before it is parsed; the configuration is unchanged",
        [](const Sandbox& box) {
          std::string deep;
          for (int i = 0; i < 100000; ++i) deep += "<a>";
          ExpectUpdateRefused(box, {{"/manager/xml/main.xml", Ok("<Main>" + deep)}}, "could not be used");
        }},
-      {"web_main_document_too_large", "main.xml of 17 MiB",
+      {"WebAnswerHugeXml", "main.xml of 17 MiB",
        "reading stops at the answer limit with a failure; the configuration is unchanged",
        [](const Sandbox& box) {
          std::string huge = "<Main version=\"1.2\"><!--" + std::string(17u << 20, 'x') + "--></Main>";
