@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -168,9 +169,10 @@ struct Surroundings {
       std::filesystem::remove_all(Get().root, ignored);
     });
   }
+  // Never destroyed, so the exit handler above can still read it.
   static Surroundings& Get() {
-    static Surroundings surroundings;
-    return surroundings;
+    static Surroundings* surroundings = new Surroundings;
+    return *surroundings;
   }
 };
 
@@ -220,6 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(document.Save(folder));
   manager::ConfigurationDocument reread;
   FUZZ_CHECK(reread.Load(folder));
+  if (!reread.Validate()) std::fprintf(stderr, "%s\n", reread.lastError.c_str());
   FUZZ_CHECK(reread.Validate());
   FUZZ_CHECK(fuzz::ListFolder("") == "NewScreensavers/Screenshots/XML/");
   FUZZ_CHECK(fuzz::ListFolder("XML") == "configuration.xml/");
