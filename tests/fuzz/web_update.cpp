@@ -33,25 +33,6 @@
 
 namespace {
 
-constexpr std::string_view kConfiguration = R"(<?xml version="1.0" ?>
-<Configuration LMD="2024-01-01 00:00:00">
-  <Screensavers LMD="2024-01-01 00:00:00" version="1">
-    <Screensaver LMD="2024-01-01 00:00:00" version="1.0" order="0" active="true" ident="corridor"
-      title="Corridor" filename="corridor-saver" install_href="" install_size="0"
-      screenshot_filename="corridor.jpg" screenshot_href="" purchase_href="" />
-  </Screensavers>
-  <News LMD="2024-01-01 00:00:00" />
-  <Settings>
-    <Current ident="corridor" />
-    <Cycling enabled="false" type="0">
-      <ByRuns n="1" already="0" />
-      <ByTime interval="60" first="corridor" firsttime="2024-01-01 00:00:00" />
-    </Cycling>
-  </Settings>
-  <Poll id="0" question="" LMD="2024-01-01 00:00:00" idanswer="" />
-</Configuration>
-)";
-
 std::string InfoXml(const std::string& ident) {
   return "<Screensaver version=\"2.0\" title=\"Title " + ident + "\" filename=\"" + ident +
          "\" install_href=\"@SERVER@/installers/" + ident + "\" install_size=\"10\" screenshot_filename=\"" +
@@ -204,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::filesystem::remove_all(folder + "Screenshots", ignored);
   std::filesystem::create_directory(folder + "Screenshots");
   std::filesystem::remove(aside.root + "registry", ignored);
-  fuzz::WriteFile("XML/configuration.xml", kConfiguration);
+  fuzz::WriteFile("XML/configuration.xml", fuzz::kValidConfiguration);
 
   manager::ConfigurationDocument document;
   FUZZ_CHECK(document.Load(folder));
