@@ -1,7 +1,7 @@
 // The poll's results answer, shown as plain text in the News & Polls page:
 // whatever the server sends, at most kMaxResultRows rows, every text clipped
-// to its size with no control characters left, and only rows whose id is
-// the user's own answer marked as theirs.
+// to its size with no control characters left, and no row marked as the
+// user's own when the user has not voted.
 #include <cstdint>
 #include <string>
 
@@ -31,11 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckShown(row.percent, manager::web::kMaxPartBytes + 1);
     FUZZ_CHECK(!row.percent.empty() && row.percent.back() == '%');
   }
-  // With the answer ids unique, at most one row is the user's own.
-  if (text.find("id=\"2\"") == text.rfind("id=\"2\"") && text.find("id='2'") == std::string::npos) {
-    int own = 0;
-    for (const manager::web::PollResultRow& row : results->rows) own += row.own ? 1 : 0;
-    FUZZ_CHECK(own <= 1);
-  }
+  // Without a vote of the user's, no row is marked as theirs.
+  auto unvoted = manager::web::ParsePollResults(text, "");
+  FUZZ_CHECK(unvoted && unvoted->rows.size() == results->rows.size());
+  for (const manager::web::PollResultRow& row : unvoted->rows) FUZZ_CHECK(!row.own);
   return 0;
 }
