@@ -90,6 +90,9 @@ std::string ResolveLocation(const std::string& base_url, const std::string& loca
   if (!location.empty() && location[0] == '/') return base.origin + location;
   std::string folder = base.path.substr(0, base.path.find_first_of("?#"));
   folder = folder.substr(0, folder.rfind('/') + 1);
+  // "http://host?q" has no folder of its own: a relative name goes below the
+  // host's root, never onto the host's name.
+  if (folder.empty()) folder = "/";
   if (location.empty()) return base.origin + base.path;
   if (location[0] == '?') return base.origin + base.path.substr(0, base.path.find_first_of("?#")) + location;
   return base.origin + folder + location;

@@ -244,6 +244,12 @@ bool WebUpdate::FetchScreensaverInfo(ProgressSink& progress, TiXmlElement* local
     SetAttribute(created, "order", "0");
     SetAttribute(created, "LMD", Stamp(&list_entry));
     SetAttribute(created, "ident", ident);
+    // An entry that start-up validation would refuse makes the whole
+    // configuration unreadable at the next start, so it is never added.
+    if (const char* missing = MissingScreensaverAttribute(created)) {
+      Fail(progress, "The information on " + ident + " lacks its " + missing + "; it was not used.");
+      return false;
+    }
     if (!DownloadScreenshot(context_, progress, created)) return false;
     TiXmlElement* first = context_.configuration.screensavers->FirstChildElement("Screensaver");
     if (first) context_.configuration.screensavers->InsertBeforeChild(first, created);

@@ -5,7 +5,7 @@
 // checks that the row wrote nothing outside its sandbox's "inside" folder.
 //
 // Rows live in one file per area (saver_rows.cpp, manager_rows.cpp,
-// registry_rows.cpp); an area adds its rows by adding a function below and
+// registry_rows.cpp, web_rows.cpp); an area adds its rows by adding a function below and
 // one line to kAreas in hostile_input_test.cpp.
 
 #include <functional>
@@ -39,6 +39,7 @@ void PrintTo(const Row& row, std::ostream* out);
 std::vector<Row> SaverRows();
 std::vector<Row> ManagerRows();
 std::vector<Row> RegistryRows();
+std::vector<Row> WebRows();
 
 // Helpers for rows.
 void WriteFile(const std::string& path, const std::string& bytes);

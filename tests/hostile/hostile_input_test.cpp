@@ -48,12 +48,11 @@ void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 namespace {
 
-// The areas whose rows make up the table. The web transfers and the maker
-// server add theirs here.
+// The areas whose rows make up the table.
 const std::vector<Row>& Table() {
   static const std::vector<Row> rows = [] {
     std::vector<Row> all;
-    for (auto area : {SaverRows, ManagerRows, RegistryRows}) {
+    for (auto area : {SaverRows, ManagerRows, RegistryRows, WebRows}) {
       std::vector<Row> part = area();
       all.insert(all.end(), part.begin(), part.end());
     }

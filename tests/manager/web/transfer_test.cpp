@@ -51,6 +51,9 @@ TEST(ResolveLocation, AbsoluteHostRelativeAndFolderRelative) {
   EXPECT_EQ(manager::web::ResolveLocation(base, "//other/p"), "http://other/p");
   EXPECT_EQ(manager::web::ResolveLocation(base, "/root.xml"), "http://h:1/root.xml");
   EXPECT_EQ(manager::web::ResolveLocation(base, "d.xml"), "http://h:1/a/b/d.xml");
+  // A base without a path keeps its host: the name lands below the root.
+  EXPECT_EQ(manager::web::ResolveLocation("http://h?q", "evil.example/x"), "http://h/evil.example/x");
+  EXPECT_EQ(manager::web::ResolveLocation("http://h#f", "d.xml"), "http://h/d.xml");
 }
 
 TEST(NormalizeOrigin, BareHostsGetHttpAndEmptyMeansTheLocalServer) {

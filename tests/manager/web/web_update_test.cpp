@@ -181,6 +181,8 @@ TEST_F(WebUpdateTest, HostileCataloguesEndTheRunAndWriteNothing) {
       {"screenshot", "", InfoXml("evil", "1.0", "../../../etc/evil.png")},
       {"deep", "<Screensavers>" + deep + "</Screensavers>", ""},
       {"no root", "<Catalogue/>", ""},
+      // A new entry the next start would refuse as a corrupted configuration.
+      {"no install_size", "", InfoXml("evil").replace(InfoXml("evil").find("install_size"), 7, "size")},
   };
   WriteConfig(ConfigXml(EntryXml("a", "1"), "a"));
   Install({"a"});
