@@ -1,5 +1,9 @@
 #include "manager/core/xml_guard.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -211,7 +215,16 @@ bool ParseXmlChecked(const std::string& text, TiXmlDocument& document, std::stri
 bool LoadXmlFileChecked(const std::string& path, TiXmlDocument& document, std::string& error,
                         const XmlLimits& limits) {
   document.SetValue(path.c_str());
-  std::FILE* file = std::fopen(path.c_str(), "rbe");
+  // Only a regular file is read: a FIFO or a device put in its place would
+  // block the start for ever. Opened without blocking to find out, then read
+  // as usual.
+  std::FILE* file = nullptr;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && fcntl(fd, F_SETFL, 0) == 0) file = fdopen(fd, "rb");
+    if (!file) close(fd);
+  }
   if (!file) {
     error = "Failed to open file";
     return false;

@@ -92,6 +92,12 @@ std::vector<Row> ManagerRows() {
                     ExpectLoadRefused(box, "Failed to open file");
                     EXPECT_TRUE(std::filesystem::is_directory(ConfigPath(box)));
                   }});
+  rows.push_back({"ConfigurationIsFifo", "XML/configuration.xml is a named pipe nobody writes to",
+                  "Load fails at once with \"Failed to open file\" instead of waiting for a writer",
+                  [](const Sandbox& box) {
+                    ASSERT_EQ(mkfifo(ConfigPath(box).c_str(), 0600), 0);
+                    ExpectLoadRefused(box, "Failed to open file");
+                  }});
   rows.push_back({"ConfigurationEmpty", "XML/configuration.xml is empty",
                   "Load fails with the parser's text for an empty document",
                   [](const Sandbox& box) {
