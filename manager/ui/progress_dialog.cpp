@@ -76,14 +76,20 @@ int CProgressDialog::RunModal() {
 int DialogProgressRunner::Run(const web::Worker& worker) {
   CProgressDialog dialog(parent_);
   std::atomic<bool> done{false};
+  std::atomic<bool> modal_over{false};
   std::thread thread([&] {
-    // The worker starts once the dialog is up, or gives up if it never is.
-    while (!dialog.IsRunning() && !done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    worker(dialog);
+    // The worker starts once the dialog is up. A dialog that has come and
+    // gone before this thread saw it running (a busy machine can keep the
+    // thread waiting that long) means the work was cancelled: it never
+    // starts, and the interface thread is not left waiting for it.
+    bool running = false;
+    while (!(running = dialog.IsRunning()) && !modal_over) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (running) worker(dialog);
     done = true;
     wxWakeUpIdle();
   });
   int result = dialog.RunModal();
+  modal_over = true;
   // The worker may still queue its last message box: keep the events flowing.
   while (!done) {
     wxTheApp->Yield(true);
