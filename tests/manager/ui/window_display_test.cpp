@@ -462,6 +462,10 @@ Window WaitForWindow(Display* display, const std::string& text, int most_ms) {
 
 TEST_F(WindowTest, ConfigureModeOpensTheWindowAndItsBoxesThroughTheToolkit) {
   WriteEntries(SeveralScreensavers(), "Aurora");
+  // The program runs on the real clock, against which the fixture's last
+  // update is long past: without this the web-update offer would come up at
+  // the first paint and hold the close below behind its modal loop.
+  SetDword("IsAskWebUpdate", 0);
   Display* display = XOpenDisplay(nullptr);
   ASSERT_NE(display, nullptr);
   unsetenv("SCREENSAVER_NO_DIALOGS");
