@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Part 3 of crash_consistency.sh, run on the X display it is given:
+# The third check of crash_consistency.sh, run on the X display it is given:
 #   saver_kills.sh SAVER SAVER_REG KILLS
 set -uo pipefail
 saver=$1

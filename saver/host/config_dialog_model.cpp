@@ -24,8 +24,8 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-const CheckBoxSpec* FindCheckBox(int id) {
-  for (const CheckBoxSpec& box : kCheckBoxes) {
+const CheckBoxRow* FindCheckBox(int id) {
+  for (const CheckBoxRow& box : kCheckBoxes) {
     if (box.id == id) return &box;
   }
   return nullptr;
@@ -52,7 +52,7 @@ void ConfigDialogModel::Prepare() {
   // as on only when it holds exactly 1 (the value that is saved as on), the
   // slider cannot go beyond its range, and an unknown corridor style would
   // leave the list blank.
-  for (const CheckBoxSpec& box : kCheckBoxes) {
+  for (const CheckBoxRow& box : kCheckBoxes) {
     settings_.*box.setting = settings_.*box.setting == 1 ? 1 : 0;
   }
   settings_.MusicVolume = std::clamp(settings_.MusicVolume, kVolumeMin, kVolumeMax);
@@ -62,11 +62,11 @@ void ConfigDialogModel::Prepare() {
   }
 }
 
-bool ConfigDialogModel::IsChecked(const CheckBoxSpec& box) const {
+bool ConfigDialogModel::IsChecked(const CheckBoxRow& box) const {
   return settings_.*box.setting == 1;
 }
 
-void ConfigDialogModel::Toggle(const CheckBoxSpec& box) {
+void ConfigDialogModel::Toggle(const CheckBoxRow& box) {
   settings_.*box.setting = settings_.*box.setting == 0 ? 1 : 0;
 }
 

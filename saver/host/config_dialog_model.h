@@ -51,12 +51,12 @@ inline constexpr int kFirstAboutLine = 1109;
 
 // Every check box, in the order the dialog shows them (its tab order): its
 // id, its text's key and the setting it edits.
-struct CheckBoxSpec {
+struct CheckBoxRow {
   int id;
   std::string_view text_key;
   std::int32_t SaverSettings::*setting;
 };
-inline constexpr std::array<CheckBoxSpec, 12> kCheckBoxes{{
+inline constexpr std::array<CheckBoxRow, 12> kCheckBoxes{{
     {config_id::kUseDesktopSettings, "use_desktop_settings", &SaverSettings::UseDesktopSettings},
     {config_id::kMusic, "enable_music", &SaverSettings::Music},
     {config_id::kSfx, "enable_sfx", &SaverSettings::SFX},
@@ -70,7 +70,7 @@ inline constexpr std::array<CheckBoxSpec, 12> kCheckBoxes{{
     {config_id::kCodedWorlds, "lumora_coded_worlds", &SaverSettings::ZLUMORAED},
     {config_id::kMeetAgent, "meet_agent_korin", &SaverSettings::MWKORIN},
 }};
-const CheckBoxSpec* FindCheckBox(int id);
+const CheckBoxRow* FindCheckBox(int id);
 
 // The corridor style list in its order; RType = item data + 1.
 struct CorridorChoice {
@@ -105,9 +105,9 @@ class ConfigDialogModel {
 
   const SaverSettings& settings() const { return settings_; }
 
-  bool IsChecked(const CheckBoxSpec& box) const;
+  bool IsChecked(const CheckBoxRow& box) const;
   // Inverts the box's setting: 0 becomes 1, anything else 0.
-  void Toggle(const CheckBoxSpec& box);
+  void Toggle(const CheckBoxRow& box);
 
   bool VolumeEnabled() const;    // while music or sound effects are on
   bool ModeListEnabled() const;  // while the desktop's own mode is not used

@@ -50,7 +50,7 @@ int ItemData(const wxChoice& list, int line) {
 // id. They are marked in tab order, so earlier controls pick letters first.
 std::map<int, wxString> MnemonicLabels() {
   std::vector<std::pair<int, std::string>> labels;
-  for (const CheckBoxSpec& box : kCheckBoxes) labels.emplace_back(box.id, LookupText(box.text_key));
+  for (const CheckBoxRow& box : kCheckBoxes) labels.emplace_back(box.id, LookupText(box.text_key));
   labels.emplace_back(config_id::kVisit, LookupText("visit..."));
   labels.emplace_back(config_id::kAbout, LookupText("about") + "...");
   labels.emplace_back(config_id::kRestoreDefaults, LookupText("restore_defaults"));
@@ -195,7 +195,7 @@ void CConfigDialog::BuildControls() {
 }
 
 void CConfigDialog::FillDialog() {
-  for (const CheckBoxSpec& spec : kCheckBoxes) check_boxes_.at(spec.id)->SetValue(model_.IsChecked(spec));
+  for (const CheckBoxRow& row : kCheckBoxes) check_boxes_.at(row.id)->SetValue(model_.IsChecked(row));
   FillModeList();
   FillCorridorList();
   volume_->SetValue(model_.Volume());
@@ -226,10 +226,10 @@ void CConfigDialog::UpdateEnabledControls() {
 }
 
 void CConfigDialog::OnCheckBox(wxCommandEvent& event) {
-  const CheckBoxSpec* spec = FindCheckBox(event.GetId());
-  if (!spec) return;
-  model_.Toggle(*spec);
-  check_boxes_.at(spec->id)->SetValue(model_.IsChecked(*spec));
+  const CheckBoxRow* row = FindCheckBox(event.GetId());
+  if (!row) return;
+  model_.Toggle(*row);
+  check_boxes_.at(row->id)->SetValue(model_.IsChecked(*row));
   UpdateEnabledControls();
 }
 

@@ -17,7 +17,7 @@ namespace gfx = platform::gfx;
 namespace id = saver::config_id;
 using namespace settings_registry;
 
-const saver::CheckBoxSpec& Box(int control) { return *saver::FindCheckBox(control); }
+const saver::CheckBoxRow& Box(int control) { return *saver::FindCheckBox(control); }
 
 // A desktop of 1024 x 768: modes 640x480, 800x600 and 1024x768 in 16 and
 // 32 bits, from the recording backend.
@@ -67,7 +67,7 @@ TEST_F(ConfigDialogModelTest, NoCatalogueLeavesTheModeAndAnEmptyList) {
 
 TEST_F(ConfigDialogModelTest, CheckBoxesInvertTheirOwnSettingOnly) {
   model_.Load();
-  for (const saver::CheckBoxSpec& box : saver::kCheckBoxes) {
+  for (const saver::CheckBoxRow& box : saver::kCheckBoxes) {
     SaverSettings expected = model_.settings();
     expected.*box.setting = expected.*box.setting == 0 ? 1 : 0;
     model_.Toggle(box);

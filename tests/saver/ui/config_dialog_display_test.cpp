@@ -163,10 +163,10 @@ TEST_F(ConfigDialogDisplayTest, ShowsTheStoredSettingsWithTheTableTexts) {
   StoreDword("Height", 768);
   CConfigDialog& dialog = Open();
   EXPECT_EQ(dialog.GetTitle(), "3D Lumora Corridors Screensaver Configuration");
-  for (const saver::CheckBoxSpec& spec : saver::kCheckBoxes) {
-    wxCheckBox* box = Find<wxCheckBox>(dialog, spec.id);
-    EXPECT_EQ(box->GetLabelText(), saver::ui::TableText(spec.text_key));
-    EXPECT_EQ(box->GetValue(), model_.IsChecked(spec)) << spec.text_key;
+  for (const saver::CheckBoxRow& row : saver::kCheckBoxes) {
+    wxCheckBox* box = Find<wxCheckBox>(dialog, row.id);
+    EXPECT_EQ(box->GetLabelText(), saver::ui::TableText(row.text_key));
+    EXPECT_EQ(box->GetValue(), model_.IsChecked(row)) << row.text_key;
   }
   EXPECT_TRUE(Find<wxCheckBox>(dialog, id::kShowFps)->GetValue());
   EXPECT_FALSE(Find<wxCheckBox>(dialog, id::kWorldsWithErrors)->GetValue());
