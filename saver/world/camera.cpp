@@ -52,7 +52,8 @@ void StepLookAt(CorridorScene& scene, float dt) {
   scene.yaw = Wrap360(scene.yaw);
 }
 
-void StepFreeLookChannel(FreeLookChannel& c, FreeLookAxis axis, float dt, bool hold) {
+void StepFreeLookChannel(FreeLookChannel& c, FreeLookAxis axis, float dt, bool hold,
+                         SceneRandom& random) {
   const float t = dt * 0.2f;
   const float sign = Sign(c.target);
   if (std::fabs(c.target) * 0.5f > std::fabs(c.current)) {
@@ -69,9 +70,9 @@ void StepFreeLookChannel(FreeLookChannel& c, FreeLookAxis axis, float dt, bool h
 
   c.base += c.target;
   c.current = 0.0f;
-  c.target = Random01() * 120.0f - 60.0f;
+  c.target = random.Unit() * 120.0f - 60.0f;
   c.target += Sign(c.target) * (axis == FreeLookAxis::Yaw ? 60.0f : 30.0f);
-  c.timer = axis == FreeLookAxis::Yaw ? Random01() * 40.0f + 5.0f : Random01() * 10.0f + 5.0f;
+  c.timer = axis == FreeLookAxis::Yaw ? random.Unit() * 40.0f + 5.0f : random.Unit() * 10.0f + 5.0f;
   if (axis == FreeLookAxis::Pitch) {
     if (c.base + c.target > 89.0f) c.target = 89.0f - c.base;
     if (c.base + c.target < -89.0f) c.target = -89.0f - c.base;
@@ -79,9 +80,9 @@ void StepFreeLookChannel(FreeLookChannel& c, FreeLookAxis axis, float dt, bool h
 }
 
 void StepFreeLook(CorridorScene& scene, float dt) {
-  StepFreeLookChannel(scene.free_yaw, FreeLookAxis::Yaw, dt, scene.hold_free_look);
-  StepFreeLookChannel(scene.free_pitch, FreeLookAxis::Pitch, dt, scene.hold_free_look);
-  StepFreeLookChannel(scene.free_roll, FreeLookAxis::Roll, dt, scene.hold_free_look);
+  StepFreeLookChannel(scene.free_yaw, FreeLookAxis::Yaw, dt, scene.hold_free_look, scene.random);
+  StepFreeLookChannel(scene.free_pitch, FreeLookAxis::Pitch, dt, scene.hold_free_look, scene.random);
+  StepFreeLookChannel(scene.free_roll, FreeLookAxis::Roll, dt, scene.hold_free_look, scene.random);
   for (FreeLookChannel* c : {&scene.free_yaw, &scene.free_roll}) {
     const float angle = c->base + c->current;
     if (angle < 0.0f) c->base += 360.0f;

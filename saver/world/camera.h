@@ -5,6 +5,7 @@
 
 #include "platform/gfx/types.h"
 #include "saver/world/corridor_scene.h"
+#include "saver/world/scene_random.h"
 
 namespace saver::world {
 
@@ -16,7 +17,8 @@ void StepLookAt(CorridorScene& scene, float dt);
 // Which swing a free-look channel makes: yaw swings 60..120 degrees either
 // way, pitch and roll 30..90.
 enum class FreeLookAxis { Yaw, Pitch, Roll };
-void StepFreeLookChannel(FreeLookChannel& channel, FreeLookAxis axis, float dt, bool hold);
+void StepFreeLookChannel(FreeLookChannel& channel, FreeLookAxis axis, float dt, bool hold,
+                         SceneRandom& random);
 // All three channels, then yaw, pitch and roll from base + current.
 void StepFreeLook(CorridorScene& scene, float dt);
 

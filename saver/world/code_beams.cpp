@@ -12,28 +12,28 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-void Reborn(LightBeam& beam) {
+void Reborn(LightBeam& beam, SceneRandom& random) {
   beam.alive = true;
-  beam.angle = Random01() * 360.0f;
-  beam.radius = Random01() * 6.0f + 8.0f;
-  beam.life = beam.full_life = Random01() * 0.5f + 0.2f;
+  beam.angle = random.Unit() * 360.0f;
+  beam.radius = random.Unit() * 6.0f + 8.0f;
+  beam.life = beam.full_life = random.Unit() * 0.5f + 0.2f;
 }
 
 }  // namespace
 
-void StartBeams(LightBeams& beams) {
-  for (LightBeam& beam : beams.beams) Reborn(beam);
+void StartBeams(LightBeams& beams, SceneRandom& random) {
+  for (LightBeam& beam : beams.beams) Reborn(beam, random);
   beams.live = kBeamCount;
   beams.respawn = true;
 }
 
-void StepBeams(LightBeams& beams, float t) {
+void StepBeams(LightBeams& beams, float t, SceneRandom& random) {
   for (LightBeam& beam : beams.beams) {
     if (!beam.alive) continue;
     beam.life -= t;
     if (beam.life >= 0.0f) continue;
     if (beams.respawn) {
-      Reborn(beam);
+      Reborn(beam, random);
     } else {
       beam.alive = false;
       --beams.live;

@@ -6,6 +6,7 @@
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/matrix.h"
+#include "saver/world/scene_random.h"
 
 namespace saver::world {
 
@@ -25,10 +26,10 @@ struct LightBeams {
 };
 
 // All ten alive with new random places and lives; respawning on.
-void StartBeams(LightBeams& beams);
+void StartBeams(LightBeams& beams, SceneRandom& random);
 // Lives run down by t; a spent beam is reborn while respawning is on, else
 // it dies.
-void StepBeams(LightBeams& beams, float t);
+void StepBeams(LightBeams& beams, float t, SceneRandom& random);
 // Grey level of a beam: rising over the first half of its life, falling
 // over the second.
 float BeamBrightness(const LightBeam& beam);

@@ -37,25 +37,25 @@ void PushQuad(std::vector<gfx::LVertex>& out, const Vector3& centre, const Vecto
 
 }  // namespace
 
-void InitCodeRain(CodeRain& rain) {
+void InitCodeRain(CodeRain& rain, SceneRandom& random) {
   rain.streams.assign(kRainStreamCount, RainStream{});
   for (RainStream& s : rain.streams) {
-    s.position = {Random01() * kRainBoxX, Random01() * kRainBoxY, Random01() * kRainBoxZ};
-    s.length = std::clamp(static_cast<int>(Random01() * 37.0f + 5.0f), 5, kRainMaxLength);
-    s.speed = Random01() * 2.0f + 1.0f;
+    s.position = {random.Unit() * kRainBoxX, random.Unit() * kRainBoxY, random.Unit() * kRainBoxZ};
+    s.length = std::clamp(static_cast<int>(random.Unit() * 37.0f + 5.0f), 5, kRainMaxLength);
+    s.speed = random.Unit() * 2.0f + 1.0f;
     s.offset = 0.0f;
-    for (auto& g : s.glyphs) g = static_cast<std::uint8_t>(1 + PickBelow(60));
+    for (auto& g : s.glyphs) g = static_cast<std::uint8_t>(1 + random.Below(60));
   }
 }
 
-void StepCodeRain(CodeRain& rain, float t) {
+void StepCodeRain(CodeRain& rain, float t, SceneRandom& random) {
   for (RainStream& s : rain.streams) {
     s.offset += t * 35.0f * s.speed;
     const float cells = std::floor(s.offset);
     s.offset -= cells;
     s.position.y = WrapInto(s.position.y - cells * kRainCell, kRainBoxY);
     for (int k = 0; k < s.length; ++k)
-      if (Random01() > 0.85f) s.glyphs[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(5 + PickBelow(60));
+      if (random.Unit() > 0.85f) s.glyphs[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(5 + random.Below(60));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/matrix.h"
 #include "saver/engine/overlay.h"
+#include "saver/world/scene_random.h"
 
 namespace saver::world {
 
@@ -35,10 +36,10 @@ struct CodeRain {
 };
 
 // 850 streams spread uniformly over the box.
-void InitCodeRain(CodeRain& rain);
+void InitCodeRain(CodeRain& rain, SceneRandom& random);
 // Falls by t x 35 x speed cells (whole cells move the head down, wrapping
 // in the box's height) and renews each glyph with chance 0.15.
-void StepCodeRain(CodeRain& rain, float t);
+void StepCodeRain(CodeRain& rain, float t, SceneRandom& random);
 
 // Where a stream's head is drawn: wrapped around the eye on every axis, so
 // that the box is centred on the viewer.

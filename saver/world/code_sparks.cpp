@@ -12,17 +12,17 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-gfx::Vector3 VelocityAtSpeed(float s) {
-  const float vx = (0.5f - Random01()) * 2.0f * s;
-  const float vy = (0.5f - Random01()) * 2.0f * std::sqrt(std::max(s * s - vx * vx, 0.0f));
+gfx::Vector3 VelocityAtSpeed(float s, SceneRandom& random) {
+  const float vx = (0.5f - random.Unit()) * 2.0f * s;
+  const float vy = (0.5f - random.Unit()) * 2.0f * std::sqrt(std::max(s * s - vx * vx, 0.0f));
   const float vz_size = std::sqrt(std::max(s * s - vx * vx - vy * vy, 0.0f));
-  const float vz = PickBelow(2) == 0 ? vz_size : -vz_size;
+  const float vz = random.Below(2) == 0 ? vz_size : -vz_size;
   return {vx, vy, vz};
 }
 
 }  // namespace
 
-void BurstSparks(Sparks& sparks, float speed, int count) {
+void BurstSparks(Sparks& sparks, SceneRandom& random, float speed, int count) {
   int slot = sparks.last_used;
   for (int made = 0; made < count; ++made) {
     int tried = 0;
@@ -35,7 +35,7 @@ void BurstSparks(Sparks& sparks, float speed, int count) {
     spark = Spark{};
     spark.alive = true;
     spark.position = sparks.emitter;
-    spark.velocity = VelocityAtSpeed(speed);
+    spark.velocity = VelocityAtSpeed(speed, random);
     spark.size = sparks.size;
     spark.life = sparks.life;
     spark.fade_start = sparks.fade_start;

@@ -8,6 +8,7 @@
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/matrix.h"
+#include "saver/world/scene_random.h"
 
 namespace saver::world {
 
@@ -32,7 +33,7 @@ struct Sparks {
 // n sparks at the emitter moving at speed s in random directions, each in
 // the first free slot from the last one used onwards; stops when none is
 // free.
-void BurstSparks(Sparks& sparks, float speed = 0.7f, int count = 50);
+void BurstSparks(Sparks& sparks, SceneRandom& random, float speed = 0.7f, int count = 50);
 // Ages and moves the sparks by t = dt x 0.1, dimming them after their fade
 // start and ending them at their life.
 void StepSparks(Sparks& sparks, float t);

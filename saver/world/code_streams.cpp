@@ -19,32 +19,32 @@ bool IsWhite(std::uint32_t rgb) {
   return ((rgb >> 16) & 0xFF) >= 0xF0 && ((rgb >> 8) & 0xFF) >= 0xF0 && (rgb & 0xFF) >= 0xF0;
 }
 
-CodeGlyph RandomGlyph() {
+CodeGlyph RandomGlyph(SceneRandom& random) {
   CodeGlyph g;
-  g.code = static_cast<std::uint8_t>(33 + PickBelow(96));
-  g.brightness = Random01();
+  g.code = static_cast<std::uint8_t>(33 + random.Below(96));
+  g.brightness = random.Unit();
   return g;
 }
 
 // Uniform among the columns used least so far.
-int LeastUsedColumn(const CodeStreams& code) {
+int LeastUsedColumn(const CodeStreams& code, SceneRandom& random) {
   const int least = *std::min_element(code.column_use.begin(), code.column_use.end());
   std::array<int, kCodeGrid> candidates{};
   int count = 0;
   for (int c = 0; c < kCodeGrid; ++c)
     if (code.column_use[static_cast<std::size_t>(c)] == least) candidates[static_cast<std::size_t>(count++)] = c;
-  return candidates[static_cast<std::size_t>(PickBelow(count))];
+  return candidates[static_cast<std::size_t>(random.Below(count))];
 }
 
-void StartStream(CodeStreams& code, CodeStream& s) {
+void StartStream(CodeStreams& code, CodeStream& s, SceneRandom& random) {
   s.active = true;
-  s.column = LeastUsedColumn(code);
+  s.column = LeastUsedColumn(code, random);
   ++code.column_use[static_cast<std::size_t>(s.column)];
-  s.row = PickBelow(kCodeGrid);
+  s.row = random.Below(kCodeGrid);
   s.offset = static_cast<float>(s.row) / static_cast<float>(kCodeGrid);
-  s.length = static_cast<int>(Random01() * 20.0f + 5.0f);
+  s.length = static_cast<int>(random.Unit() * 20.0f + 5.0f);
   s.length = std::clamp(s.length, 5, kCodeStreamMaxLength);
-  for (CodeGlyph& g : s.glyphs) g = RandomGlyph();
+  for (CodeGlyph& g : s.glyphs) g = RandomGlyph(random);
 }
 
 // Tail brightness of glyph j of a stream of n glyphs: full over the first
@@ -94,13 +94,13 @@ void PaintCell(gfx::Surface* surface, const LockedLevel& level, const CodeCell& 
 
 }  // namespace
 
-void SpawnCodeStreams(CodeStreams& code) {
+void SpawnCodeStreams(CodeStreams& code, SceneRandom& random) {
   for (CodeStream& s : code.streams)
-    if (!s.active) StartStream(code, s);
+    if (!s.active) StartStream(code, s, random);
   code.spawned = true;
 }
 
-void StepCodeStreams(CodeStreams& code, float t) {
+void StepCodeStreams(CodeStreams& code, float t, SceneRandom& random) {
   for (CodeStream& s : code.streams) {
     if (!s.active) continue;
     s.offset += t * 1.25f;
@@ -108,7 +108,7 @@ void StepCodeStreams(CodeStreams& code, float t) {
     if (s.offset < 0.0f) s.offset += 1.0f;
     s.row = std::clamp(static_cast<int>(s.offset * kCodeGrid), 0, kCodeGrid - 1);
     for (int j = 0; j < s.length; ++j)
-      if (Random01() > 0.85f) s.glyphs[static_cast<std::size_t>(j)] = RandomGlyph();
+      if (random.Unit() > 0.85f) s.glyphs[static_cast<std::size_t>(j)] = RandomGlyph(random);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/gfx/surface.h"
 #include "saver/engine/overlay.h"
+#include "saver/world/scene_random.h"
 
 namespace saver::world {
 
@@ -49,10 +50,10 @@ struct CodeStreams {
 
 // Fills every free slot with a new stream, each on one of the least used
 // columns.
-void SpawnCodeStreams(CodeStreams& code);
+void SpawnCodeStreams(CodeStreams& code, SceneRandom& random);
 // Moves every stream down by t x 1.25 of the texture height (wrapping) and
 // renews each glyph with chance 0.15.
-void StepCodeStreams(CodeStreams& code, float t);
+void StepCodeStreams(CodeStreams& code, float t, SceneRandom& random);
 // Rebuilds the cell grid from the streams: heads at full brightness, tails
 // fading over their second half.
 void BuildCodeCells(CodeStreams& code);

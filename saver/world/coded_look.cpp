@@ -8,17 +8,14 @@ namespace saver::world {
 
 namespace {
 
-// The streams are spawned on first use, so that a run which never shows
-// the coded look draws no random numbers for them and walks the same way
-// as without them. They outlive the texture: a device rebuilt later picks
-// them up where they were.
-CodeStreams& Streams(const CorridorScene& scene) {
-  CodeStreams& streams = scene.effects.streams;
-  if (!streams.spawned) SpawnCodeStreams(streams);
-  return streams;
-}
+CodeStreams& Streams(const CorridorScene& scene) { return scene.effects.streams; }
 
 }  // namespace
+
+void EnsureCodeStreams(CorridorScene& scene) {
+  CodeStreams& streams = scene.effects.streams;
+  if (!streams.spawned) SpawnCodeStreams(streams, scene.random);
+}
 
 CodeTextureSize CodeTextureSizeFor(bool high_quality) {
   return high_quality ? CodeTextureSize{256, 16, 3} : CodeTextureSize{128, 8, 2};
@@ -35,12 +32,15 @@ void CreateCodeTexture(CorridorScene& scene, platform::gfx::Device* device) {
 
 void ReleaseCodeTexture(CorridorScene& scene) { scene.effects.code_texture.reset(); }
 
-void AdvanceCodeStreams(CorridorScene& scene, float t) { StepCodeStreams(Streams(scene), t); }
+void AdvanceCodeStreams(CorridorScene& scene, float t) {
+  EnsureCodeStreams(scene);
+  StepCodeStreams(scene.effects.streams, t, scene.random);
+}
 
 void AdvanceRainAndBeams(CorridorScene& scene, float t) {
   SceneEffects& effects = scene.effects;
-  if (!effects.rain.streams.empty()) StepCodeRain(effects.rain, t);
-  StepBeams(effects.beams, t);
+  if (!effects.rain.streams.empty()) StepCodeRain(effects.rain, t, scene.random);
+  StepBeams(effects.beams, t, scene.random);
 }
 
 void RedrawCodeCells(const CorridorScene& scene) {

@@ -18,6 +18,12 @@ CodeTextureSize CodeTextureSizeFor(bool high_quality);
 void CreateCodeTexture(CorridorScene& scene, platform::gfx::Device* device);
 void ReleaseCodeTexture(CorridorScene& scene);
 
+// Spawns the code texture's streams if they are not yet. The update does
+// it when the coded look first shows, so that a run which never shows it
+// draws no random numbers for them, and so that drawing never does. They
+// outlive the texture: a device rebuilt later picks them up where they were.
+void EnsureCodeStreams(CorridorScene& scene);
+
 // Slow-tick animation of the code texture's streams (t = accumulator x
 // 0.06) and of the code rain and light beams (t = accumulator x 0.04).
 void AdvanceCodeStreams(CorridorScene& scene, float t);

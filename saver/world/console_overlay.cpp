@@ -8,35 +8,35 @@ namespace saver::world {
 
 namespace {
 
-int NewLineLength() { return static_cast<int>(Random01() * 12.5f + 12.5f); }
+int NewLineLength(SceneRandom& random) { return static_cast<int>(random.Unit() * 12.5f + 12.5f); }
 
-char RandomCharacter(int glyph_count) {
-  return static_cast<char>(32 + PickBelow(std::max(glyph_count, 1)));
+char RandomCharacter(int glyph_count, SceneRandom& random) {
+  return static_cast<char>(32 + random.Below(std::max(glyph_count, 1)));
 }
 
 }  // namespace
 
-void FillConsole(ConsoleOverlay& console, int glyph_count) {
+void FillConsole(ConsoleOverlay& console, int glyph_count, SceneRandom& random) {
   for (int line = 0; line < kConsoleLines; ++line) {
-    const int length = NewLineLength();
+    const int length = NewLineLength(random);
     console.lengths[static_cast<std::size_t>(line)] = length;
     for (int col = 0; col < length; ++col)
       console.lines[static_cast<std::size_t>(line)][static_cast<std::size_t>(col)] =
-          RandomCharacter(glyph_count);
+          RandomCharacter(glyph_count, random);
   }
   console.cursor = -1;
   console.accumulator = 0.0f;
   console.interval = 0.4f;
 }
 
-void StepConsole(ConsoleOverlay& console, float dt, int glyph_count) {
+void StepConsole(ConsoleOverlay& console, float dt, int glyph_count, SceneRandom& random) {
   constexpr std::size_t kLast = kConsoleLines - 1;
   console.accumulator += dt;
   while (console.accumulator >= console.interval) {
     console.accumulator -= console.interval;
     ++console.cursor;
     if (console.cursor < console.lengths[kLast]) {
-      console.lines[kLast][static_cast<std::size_t>(console.cursor)] = RandomCharacter(glyph_count);
+      console.lines[kLast][static_cast<std::size_t>(console.cursor)] = RandomCharacter(glyph_count, random);
       continue;
     }
     // End of the line: scroll up and start a new one.
@@ -44,7 +44,7 @@ void StepConsole(ConsoleOverlay& console, float dt, int glyph_count) {
       console.lines[line] = console.lines[line + 1];
       console.lengths[line] = console.lengths[line + 1];
     }
-    console.lengths[kLast] = NewLineLength();
+    console.lengths[kLast] = NewLineLength(random);
     console.cursor = -1;
   }
 }

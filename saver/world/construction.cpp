@@ -53,7 +53,7 @@ void ConstructScene(CorridorScene& scene, float half_width, int segment_count, i
   scene.look_at_mode = true;
   scene.console_overlay = ConsoleOverlay{};
   const int glyphs = scene.glyph_font ? scene.glyph_font->glyph_count : engine::kGlyphCount;
-  FillConsole(scene.console_overlay, glyphs);
+  FillConsole(scene.console_overlay, glyphs, scene.random);
   scene.overlay_alpha = 0.0f;
   scene.coded_world = false;
   scene.glints = {};

@@ -24,6 +24,7 @@
 #include "saver/world/flat_colours.h"
 #include "saver/world/glow_shape.h"
 #include "saver/world/picture_loading.h"
+#include "saver/world/scene_random.h"
 #include "saver/world/visit_state.h"
 
 namespace saver::world {
@@ -155,6 +156,8 @@ struct SceneEffects {
 };
 
 struct CorridorScene {
+  // Every random number of the scene's walk, worlds and effects.
+  SceneRandom random;
   engine::SoundHandles sounds;  // music stream, shot, return and door samples
   // Plays a sound effect once (the engine's player; tests record instead).
   std::function<void(engine::IMXHANDLE)> play_effect = engine::PlayEffect;

@@ -27,41 +27,41 @@ void EndGlint(CorridorScene& scene, Glint& glint) {
 void StartGlint(CorridorScene& scene, Glint& glint) {
   glint = Glint{};
   glint.active = true;
-  glint.life = Random01() * 7.0f + 10.0f;
+  glint.life = scene.random.Unit() * 7.0f + 10.0f;
   glint.full_life = glint.life;
   glint.brightness = 0.0f;
-  glint.position.x = scene.position.x + Random01() * 60.0f - 30.0f;
+  glint.position.x = scene.position.x + scene.random.Unit() * 60.0f - 30.0f;
   const float wall_z = scene.glint_wall_z;
   float* axis = nullptr;
-  switch (PickBelow(4)) {
+  switch (scene.random.Below(4)) {
     case 0:  // floor, moving along x
       glint.position.y = kFloorY;
-      glint.position.z = (Random01() * 2.0f - 1.0f) * wall_z;
+      glint.position.z = (scene.random.Unit() * 2.0f - 1.0f) * wall_z;
       axis = &glint.velocity.x;
       break;
     case 1:  // +z wall, moving along y
       glint.position.z = wall_z;
-      glint.position.y = 9.0f - Random01() * 6.0f;
+      glint.position.y = 9.0f - scene.random.Unit() * 6.0f;
       axis = &glint.velocity.y;
       break;
     case 2:  // -z wall
       glint.position.z = -wall_z;
-      glint.position.y = 9.0f - Random01() * 6.0f;
+      glint.position.y = 9.0f - scene.random.Unit() * 6.0f;
       axis = &glint.velocity.y;
       break;
     default:  // ceiling, moving along x
       glint.position.y = kCeilingY;
-      glint.position.z = (Random01() * 2.0f - 1.0f) * wall_z;
+      glint.position.z = (scene.random.Unit() * 2.0f - 1.0f) * wall_z;
       axis = &glint.velocity.x;
       break;
   }
-  const float speed = 0.4f + Random01() * 0.7f;
-  *axis = PickBelow(2) == 0 ? speed : -speed;
+  const float speed = 0.4f + scene.random.Unit() * 0.7f;
+  *axis = scene.random.Below(2) == 0 ? speed : -speed;
   ++scene.glint_count;
 }
 
 void SpawnGlints(CorridorScene& scene) {
-  if (PickBelow(3) != 2) return;
+  if (scene.random.Below(3) != 2) return;
   if (scene.glint_count >= kMaxGlints) return;
   for (Glint& glint : scene.glints) {
     if (!glint.active) {

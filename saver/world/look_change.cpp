@@ -1,5 +1,6 @@
 #include "saver/world/look_change.h"
 
+#include "saver/world/coded_look.h"
 #include "saver/world/fade.h"
 
 namespace saver::world {
@@ -13,6 +14,7 @@ void ToggleLook(CorridorScene& scene) {
     if (model) model->textured = !scene.coded_look;
   }
   scene.coded_world = scene.coded_look;
+  if (scene.coded_look) EnsureCodeStreams(scene);
 }
 
 void StepLookChange(CorridorScene& scene, float dt) {

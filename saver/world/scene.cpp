@@ -50,7 +50,7 @@ void StepScene(CorridorScene& scene, gfx::Device* device, float dt) {
     TakeWalkDecision(scene, device);
     ReportPhaseChange(scene);
   }
-  StepConsole(scene.console_overlay, dt, GlyphCount(scene));
+  StepConsole(scene.console_overlay, dt, GlyphCount(scene), scene.random);
   UpdateCurrentState(scene, device, dt);
   ReportPhaseChange(scene);
   OrientCamera(scene, dt);
@@ -87,7 +87,7 @@ std::uint32_t ElapsedMilliseconds(std::uint32_t* last_ms, std::uint32_t now_ms) 
 }
 
 HRESULT InitScene(CorridorScene& scene, const saver::SaverSettings& settings) {
-  SeedSceneRandom(platform::system::RandomSeedFromTime());
+  scene.random.Seed(platform::system::RandomSeedFromTime());
   LoadSceneMeshes(scene.meshes);
   scene.ZNORMAL = settings.ZNORMAL;
   scene.ZBROKEN = settings.ZBROKEN;

@@ -127,7 +127,7 @@ void StartShownWorld(CorridorScene& scene, float entry_z) {
   scene.walk_direction = 0.0f;
   scene.yaw = 90.0f;
   scene.pitch = 0.0f;
-  scene.world_segment = PickBelow(7) + 5;
+  scene.world_segment = scene.random.Below(7) + 5;
   scene.position = {SegmentCentre(scene, scene.world_segment), scene.eye_height, entry_z};
   scene.look_target = {scene.position.x, scene.eye_height, -0.01f};
   scene.door_angle = 0.0f;

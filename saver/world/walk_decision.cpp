@@ -10,7 +10,7 @@
 namespace saver::world {
 
 void TakeWalkDecision(CorridorScene& scene, platform::gfx::Device* device) {
-  scene.walk_timer = Random01() * 15.0f + 25.0f;
+  scene.walk_timer = scene.random.Unit() * 15.0f + 25.0f;
 
   const bool towards_plus_x = WalksTowardsPlusX(scene);
   const float s = towards_plus_x ? 1.0f : -1.0f;
@@ -18,11 +18,11 @@ void TakeWalkDecision(CorridorScene& scene, platform::gfx::Device* device) {
   const float two_l = 2.0f * scene.segment_half_length;
   const int n = scene.segment_count;
   const int c = SegmentIndexAt(scene, x);
-  const int g = static_cast<int>(static_cast<float>(c) + (static_cast<float>(PickBelow(2)) + 1.5f) * s);
+  const int g = static_cast<int>(static_cast<float>(c) + (static_cast<float>(scene.random.Below(2)) + 1.5f) * s);
 
   const Vector3 straight{x + 100.0f * s, scene.eye_height, 0.0f};
   int wall = 0;  // 0 straight ahead, 1 the +z wall, 2 the -z wall
-  if (g <= n - 4) wall = PickBelow(3);
+  if (g <= n - 4) wall = scene.random.Below(3);
   if (wall == 0) {
     scene.look_target = straight;
   } else {
@@ -36,7 +36,7 @@ void TakeWalkDecision(CorridorScene& scene, platform::gfx::Device* device) {
     }
   }
 
-  const bool door = PickBelow(9) < 3;
+  const bool door = scene.random.Below(9) < 3;
   const Vector3& target = scene.look_target;
   const bool ahead = towards_plus_x ? target.x > x : target.x < x;
   const bool side_door_ahead = target.z != 0.0f && ahead;

@@ -20,14 +20,14 @@ constexpr float kBeamRiseSpeed = 8.0f;
 constexpr float kMaxRiseSpeed = 20.0f;
 
 
-float RandomOffset() {
-  const float size = Random01() * 5.0f + 10.0f;
-  return PickBelow(2) == 0 ? size : -size;
+float RandomOffset(SceneRandom& random) {
+  const float size = random.Unit() * 5.0f + 10.0f;
+  return random.Below(2) == 0 ? size : -size;
 }
 
 void Arrive(CorridorScene& scene) {
   scene.visit.coded.rain_alpha = 255.0f;
-  if (scene.effects.rain.streams.empty()) InitCodeRain(scene.effects.rain);
+  if (scene.effects.rain.streams.empty()) InitCodeRain(scene.effects.rain, scene.random);
 }
 
 void Begin(CorridorScene&) {}
@@ -37,7 +37,7 @@ void StartFlight(CorridorScene& scene) {
   CodedVisit& coded = scene.visit.coded;
   scene.walk_direction = 0.0f;
   scene.pitch = 0.0f;
-  scene.world_segment = PickBelow(7) + 5;
+  scene.world_segment = scene.random.Below(7) + 5;
   coded.show_timer = 250.0f;
   coded.turn_timer = kTurnPeriod;
   scene.free_yaw = {scene.yaw, 0.0f, 0.0f, 10.0f};
@@ -73,7 +73,7 @@ VisitStep Step(CorridorScene& scene, float dt) {
       p.y += dt * SinDegrees(scene.pitch) * scene.walk_speed;
       p.z += dt * CosDegrees(scene.pitch) * SinDegrees(scene.yaw) * scene.walk_speed;
       if (Elapsed(coded.turn_timer, dt, kTurnPeriod))
-        scene.look_target = {p.x + RandomOffset(), p.y + RandomOffset(), p.z + RandomOffset()};
+        scene.look_target = {p.x + RandomOffset(scene.random), p.y + RandomOffset(scene.random), p.z + RandomOffset(scene.random)};
       coded.show_timer -= dt;
       if (coded.show_timer <= 0.0f) {
         scene.look_target = {p.x + 0.3f, p.y + 10.0f, p.z};
@@ -97,7 +97,7 @@ VisitStep Step(CorridorScene& scene, float dt) {
       coded.rise_speed = std::min(kMaxRiseSpeed, coded.rise_speed + dt);
       if (coded.rise_speed > kBeamRiseSpeed && !coded.beams_started &&
           scene.effects.beams.live == 0) {
-        StartBeams(scene.effects.beams);
+        StartBeams(scene.effects.beams, scene.random);
         coded.beams_started = true;
       }
       p.y += dt * coded.rise_speed;

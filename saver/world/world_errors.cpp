@@ -25,10 +25,10 @@ void Begin(CorridorScene&) {}
 void Burst(CorridorScene& scene) {
   Sparks& sparks = scene.effects.sparks;
   const Vector3& p = scene.position;
-  const float x = p.x + Random01() * 3.0f - 1.5f;
-  const float y = p.y + Random01() * 3.0f - 1.5f;
+  const float x = p.x + scene.random.Unit() * 3.0f - 1.5f;
+  const float y = p.y + scene.random.Unit() * 3.0f - 1.5f;
   sparks.emitter = {x, y, p.z + 3.0f};
-  BurstSparks(sparks, 0.7f, 50);
+  BurstSparks(sparks, scene.random, 0.7f, 50);
 }
 
 VisitStep Step(CorridorScene& scene, float dt) {

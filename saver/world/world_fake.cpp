@@ -18,7 +18,7 @@ void Begin(CorridorScene&) {}
 
 void Animate(CorridorScene& scene, float dt) {
   PictureVisit& p = scene.visit.picture;
-  const float scroll = dt * (Random01() * 2.5f + 0.5f);
+  const float scroll = dt * (scene.random.Unit() * 2.5f + 0.5f);
   for (float& v : p.noise_scroll) v += scroll;
   while (p.noise_scroll[0] > 8.0f)
     for (float& v : p.noise_scroll) v -= 8.0f;
@@ -33,7 +33,7 @@ void Animate(CorridorScene& scene, float dt) {
   if (p.glitch_timer <= 0.0f && !p.glitch_rising && p.glitch_level <= 0.0f) {
     // Nearer the corridor, the next glitch comes sooner.
     p.glitch_rising = true;
-    p.glitch_timer = Random01() * std::max(0.0f, -scene.position.z + kShowEndZ) * 0.5f;
+    p.glitch_timer = scene.random.Unit() * std::max(0.0f, -scene.position.z + kShowEndZ) * 0.5f;
   }
 }
 

@@ -7,13 +7,13 @@
 
 namespace saver::world {
 
-void ShuffleOrder(std::span<int> entries, int previous_last) {
+void ShuffleOrder(std::span<int> entries, int previous_last, SceneRandom& random) {
   const int count = static_cast<int>(entries.size());
   if (count == 0) return;
-  const int swaps = static_cast<int>(Random01() * 50.0f + 50.0f);
+  const int swaps = static_cast<int>(random.Unit() * 50.0f + 50.0f);
   for (int i = 0; i < swaps; ++i) {
-    const int a = PickBelow(count);
-    const int b = PickBelow(count);
+    const int a = random.Below(count);
+    const int b = random.Below(count);
     std::swap(entries[static_cast<std::size_t>(a)], entries[static_cast<std::size_t>(b)]);
   }
   if (entries.front() == previous_last) std::swap(entries.front(), entries.back());
@@ -28,7 +28,7 @@ void BuildWorldOrder(CorridorScene& scene) {
       scene.world_order[static_cast<std::size_t>(count++)] = static_cast<int>(info.kind);
   scene.world_count = count;
   ShuffleOrder(std::span<int>(scene.world_order.data(), static_cast<std::size_t>(count)),
-               previous_last);
+               previous_last, scene.random);
   scene.world_next = 0;
 }
 
@@ -38,7 +38,7 @@ void BuildPictureOrder(CorridorScene& scene) {
                                 : -1;
   for (int i = 0; i < scene.picture_count; ++i) scene.picture_order[static_cast<std::size_t>(i)] = i;
   ShuffleOrder(std::span<int>(scene.picture_order.data(), static_cast<std::size_t>(scene.picture_count)),
-               previous_last);
+               previous_last, scene.random);
   scene.picture_next = 0;
   scene.picture_order_built = true;
 }

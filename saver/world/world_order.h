@@ -6,12 +6,13 @@
 #include <span>
 
 #include "saver/world/corridor_scene.h"
+#include "saver/world/scene_random.h"
 
 namespace saver::world {
 
 // Shuffles entries with 50..99 random swaps; afterwards, when the first
 // entry equals previous_last, swaps the first and the last entry.
-void ShuffleOrder(std::span<int> entries, int previous_last);
+void ShuffleOrder(std::span<int> entries, int previous_last, SceneRandom& random);
 
 // World kinds: 1 errors, 2 unfinished, 3 another corridor (always), 4 fake,
 // 5 coded, 6 the agent.

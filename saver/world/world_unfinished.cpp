@@ -15,10 +15,10 @@ constexpr float kPatchTextureScale = 5.0f;
 
 void Begin(CorridorScene& scene) {
   for (Patch& patch : scene.visit.picture.patches) {
-    patch.x = Random01();
-    patch.y = Random01();
-    patch.vx = Random01() * 2.0f - 1.0f;
-    patch.vy = Random01() * 2.0f - 1.0f;
+    patch.x = scene.random.Unit();
+    patch.y = scene.random.Unit();
+    patch.vx = scene.random.Unit() * 2.0f - 1.0f;
+    patch.vy = scene.random.Unit() * 2.0f - 1.0f;
   }
 }
 

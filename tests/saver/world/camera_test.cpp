@@ -12,7 +12,7 @@ namespace {
 using namespace saver::world;
 
 TEST(FreeLook, SwingsStayWithinTheirLimits) {
-  SeedSceneRandom(3);
+  SceneRandom random(3);
   struct Case {
     FreeLookAxis axis;
     float min_swing, max_swing, min_timer, max_timer;
@@ -26,7 +26,7 @@ TEST(FreeLook, SwingsStayWithinTheirLimits) {
     for (int frame = 0; frame < 40000; ++frame) {
       const float before_target = channel.target;
       const float before_base = channel.base;
-      StepFreeLookChannel(channel, c.axis, 0.25f, false);
+      StepFreeLookChannel(channel, c.axis, 0.25f, false, random);
       // Never further than the target.
       ASSERT_LE(std::fabs(channel.current), std::fabs(channel.target) + 1e-4f);
       if (channel.target != before_target || channel.base != before_base) {
@@ -48,8 +48,8 @@ TEST(FreeLook, SwingsStayWithinTheirLimits) {
 }
 
 TEST(FreeLook, HoldKeepsTheCurrentSwingAndAnglesWrap) {
-  SeedSceneRandom(9);
   CorridorScene scene;
+  scene.random.Seed(9);
   scene.look_at_mode = false;
   scene.free_yaw = {350.0f, 60.0f, 0.0f, 0.0f};
   for (int i = 0; i < 400; ++i) OrientCamera(scene, 0.25f);

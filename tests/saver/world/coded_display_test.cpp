@@ -126,15 +126,15 @@ TEST_F(CodedFrames, RainBoxBeamsAndSparksTogether) {
   scene.pitch = 10;
   device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW, ViewMatrix(scene));
 
-  SeedSceneRandom(9);
+  SceneRandom random(9);
   SceneEffects effects;
-  InitCodeRain(effects.rain);
-  StartBeams(effects.beams);
+  InitCodeRain(effects.rain, random);
+  StartBeams(effects.beams, random);
   for (LightBeam& b : effects.beams.beams) b.life = b.full_life * 0.5f;  // at their brightest
   effects.sparks.emitter = {6, 7, 2};
-  BurstSparks(effects.sparks);
+  BurstSparks(effects.sparks, random);
   StepSparks(effects.sparks, 0.3f);
-  for (int i = 0; i < 10; ++i) StepCodeRain(effects.rain, 0.05f);
+  for (int i = 0; i < 10; ++i) StepCodeRain(effects.rain, 0.05f, random);
 
   saver::engine::TextureTable& textures = saver::engine::Textures();
   const std::array<gfx::Surface*, 6> faces = {

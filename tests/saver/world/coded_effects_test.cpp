@@ -23,9 +23,9 @@ using namespace saver::world;
 
 
 TEST(CodeRainTest, StreamsFillTheBoxAndFallByWholeCellsWrappingAtTheBottom) {
-  SeedSceneRandom(5);
+  SceneRandom random(5);
   CodeRain rain;
-  InitCodeRain(rain);
+  InitCodeRain(rain, random);
   ASSERT_EQ(rain.streams.size(), 850u);
   for (const RainStream& s : rain.streams) {
     EXPECT_GE(s.position.x, 0.0f);
@@ -43,10 +43,10 @@ TEST(CodeRainTest, StreamsFillTheBoxAndFallByWholeCellsWrappingAtTheBottom) {
   RainStream& s = one.streams[0];
   s.speed = 1.0f;
   s.position = {1, 0.5f, 1};
-  StepCodeRain(one, 2.5f / 35.0f);  // two and a half cells
+  StepCodeRain(one, 2.5f / 35.0f, random);  // two and a half cells
   EXPECT_NEAR(s.offset, 0.5f, 1e-4f);
   EXPECT_NEAR(s.position.y, kRainBoxY - 1.0f, 1e-3f);  // 0.5 - 1.5 wrapped
-  StepCodeRain(one, 0.5f / 35.0f);                      // the half cell left completes one
+  StepCodeRain(one, 0.5f / 35.0f, random);                      // the half cell left completes one
   EXPECT_NEAR(s.offset, 0.0f, 1e-4f);
   EXPECT_NEAR(s.position.y, kRainBoxY - 1.75f, 1e-3f);
   for (int k = 0; k < s.length; ++k) EXPECT_LE(s.glyphs[static_cast<std::size_t>(k)], 64);
@@ -137,9 +137,9 @@ TEST(CodeBoxTest, FacesScrollAndJumpBackBelowMinusFive) {
 }
 
 TEST(LightBeamsTest, LivesRunDownAndBeamsAreRebornOnlyWhileRespawning) {
-  SeedSceneRandom(11);
+  SceneRandom random(11);
   LightBeams beams;
-  StartBeams(beams);
+  StartBeams(beams, random);
   EXPECT_EQ(beams.live, kBeamCount);
   for (const LightBeam& b : beams.beams) {
     EXPECT_TRUE(b.alive);
@@ -149,15 +149,15 @@ TEST(LightBeamsTest, LivesRunDownAndBeamsAreRebornOnlyWhileRespawning) {
     EXPECT_LE(b.full_life, 0.7f);
     EXPECT_EQ(b.life, b.full_life);
   }
-  StepBeams(beams, 1.0f);  // every life spent: all reborn
+  StepBeams(beams, 1.0f, random);  // every life spent: all reborn
   EXPECT_EQ(beams.live, kBeamCount);
   for (const LightBeam& b : beams.beams) EXPECT_EQ(b.life, b.full_life);
   beams.respawn = false;
   beams.beams[0].life = 5.0f;
-  StepBeams(beams, 1.0f);
+  StepBeams(beams, 1.0f, random);
   EXPECT_EQ(beams.live, 1);
   EXPECT_TRUE(beams.beams[0].alive);
-  StepBeams(beams, 0.0f);  // dead beams stay dead and are not counted twice
+  StepBeams(beams, 0.0f, random);  // dead beams stay dead and are not counted twice
   EXPECT_EQ(beams.live, 1);
 }
 
@@ -183,10 +183,10 @@ TEST(LightBeamsTest, BrightnessRisesThenFallsAndTheQuadStandsAtItsRadius) {
 }
 
 TEST(SparksTest, BurstThrowsEverySparkAtTheSameSpeedAndAFullPoolTakesNoMore) {
-  SeedSceneRandom(2);
+  SceneRandom random(2);
   Sparks sparks;
   sparks.emitter = {1, 2, 3};
-  BurstSparks(sparks);
+  BurstSparks(sparks, random);
   EXPECT_EQ(sparks.live, 50);
   int alive = 0;
   for (const Spark& s : sparks.pool) {
@@ -201,7 +201,7 @@ TEST(SparksTest, BurstThrowsEverySparkAtTheSameSpeedAndAFullPoolTakesNoMore) {
   for (Spark& s : sparks.pool) s.alive = true;
   sparks.live = kSparkCount;
   const Spark before = sparks.pool[0];
-  BurstSparks(sparks, 0.7f, 50);
+  BurstSparks(sparks, random, 0.7f, 50);
   EXPECT_EQ(sparks.live, kSparkCount);
   EXPECT_EQ(sparks.pool[0].velocity, before.velocity);
 
@@ -209,7 +209,7 @@ TEST(SparksTest, BurstThrowsEverySparkAtTheSameSpeedAndAFullPoolTakesNoMore) {
   sparks.pool[3].alive = false;
   sparks.live = kSparkCount - 1;
   sparks.last_used = 1000;
-  BurstSparks(sparks, 0.7f, 5);
+  BurstSparks(sparks, random, 0.7f, 5);
   EXPECT_TRUE(sparks.pool[3].alive);
   EXPECT_EQ(sparks.live, kSparkCount);
   EXPECT_EQ(sparks.last_used, 3);

@@ -30,9 +30,9 @@ using namespace saver::world;
 
 TEST(CodeStreams, ThirtyStreamsFillEveryColumnOnceBeforeAnyTwice) {
   for (unsigned seed : {1u, 7u, 12345u}) {
-    SeedSceneRandom(seed);
+    SceneRandom random(seed);
     CodeStreams code;
-    SpawnCodeStreams(code);
+    SpawnCodeStreams(code, random);
     std::vector<int> use(code.column_use.begin(), code.column_use.end());
     std::sort(use.begin(), use.end());
     EXPECT_EQ(use, (std::vector<int>{1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2})) << seed;
@@ -53,16 +53,16 @@ TEST(CodeStreams, ThirtyStreamsFillEveryColumnOnceBeforeAnyTwice) {
 }
 
 TEST(CodeStreams, StepMovesDownAndWrapsAtTheBottom) {
-  SeedSceneRandom(3);
+  SceneRandom random(3);
   CodeStreams code;
   CodeStream& s = code.streams[0];
   s.active = true;
   s.offset = 0.9f;
   s.row = 14;
-  StepCodeStreams(code, 0.1f);  // + 0.125
+  StepCodeStreams(code, 0.1f, random);  // + 0.125
   EXPECT_NEAR(s.offset, 0.025f, 1e-5f);
   EXPECT_EQ(s.row, 0);
-  StepCodeStreams(code, 0.2f);  // + 0.25
+  StepCodeStreams(code, 0.2f, random);  // + 0.25
   EXPECT_NEAR(s.offset, 0.275f, 1e-5f);
   EXPECT_EQ(s.row, 4);
   // A stream that is not running stays put.

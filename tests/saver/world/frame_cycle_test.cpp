@@ -123,21 +123,21 @@ TEST(StateDispatch, OutOfRangeStateNeitherUpdatesNorRendersAWorld) {
 namespace {
 
 TEST(ConsoleTyping, OneCharacterPerIntervalThenScrollsUp) {
-  saver::world::SeedSceneRandom(2);
+  saver::world::SceneRandom random(2);
   saver::world::ConsoleOverlay console;
-  saver::world::FillConsole(console, 90);
+  saver::world::FillConsole(console, 90, random);
   for (int length : console.lengths) {
     EXPECT_GE(length, 12);
     EXPECT_LE(length, 25);
   }
   const auto second_line = console.lines[1];
   const int last_length = console.lengths[14];
-  saver::world::StepConsole(console, 0.39f, 90);
+  saver::world::StepConsole(console, 0.39f, 90, random);
   EXPECT_EQ(console.cursor, -1);
-  saver::world::StepConsole(console, 0.02f, 90);
+  saver::world::StepConsole(console, 0.02f, 90, random);
   EXPECT_EQ(console.cursor, 0);
   // A long frame types several characters at once.
-  saver::world::StepConsole(console, 0.4f * 3, 90);
+  saver::world::StepConsole(console, 0.4f * 3, 90, random);
   EXPECT_EQ(console.cursor, 3);
   for (int col = 0; col <= console.cursor; ++col) {
     const char c = console.lines[14][static_cast<std::size_t>(col)];
@@ -145,7 +145,7 @@ TEST(ConsoleTyping, OneCharacterPerIntervalThenScrollsUp) {
     EXPECT_LT(c, 32 + 90);
   }
   // Past the end of the last line every line moves up by one.
-  saver::world::StepConsole(console, 0.4f * static_cast<float>(last_length - 3), 90);
+  saver::world::StepConsole(console, 0.4f * static_cast<float>(last_length - 3), 90, random);
   EXPECT_EQ(console.cursor, -1);
   EXPECT_EQ(console.lines[0], second_line);
   EXPECT_EQ(console.lengths[13], last_length);

@@ -203,6 +203,7 @@ TEST(WorldVisit, TheLightBeamsStartOnceWhenTheRiseFirstPassesEight) {
 TEST(WorldVisit, TwoScenesKeepTheirEffectsApart) {
   VisitRun errors(1);
   auto quiet = world_test::MakeScene();
+  quiet->walk_timer = 1e9f;  // walks on without a decision
   // Into the errors world until its sparks fly.
   while (errors.scene->effects.sparks.live == 0 && errors.elapsed < 3000.0f) {
     UpdateScene(*errors.scene, nullptr, 0.4f);
@@ -212,6 +213,34 @@ TEST(WorldVisit, TwoScenesKeepTheirEffectsApart) {
   EXPECT_GT(errors.scene->effects.sparks.live, 0);
   EXPECT_EQ(quiet->effects.sparks.live, 0);
   EXPECT_EQ(quiet->state, 0);
+}
+
+// A scene walks, visits and animates the same whether or not another scene
+// draws random numbers in between: each has its own sequence.
+TEST(WorldVisit, AnotherSceneDoesNotChangeAScenesWalk) {
+  struct Trail {
+    std::vector<float> values;
+    void Add(const CorridorScene& s) {
+      values.insert(values.end(), {s.position.x, s.position.z, s.yaw, s.walk_timer,
+                                   static_cast<float>(s.state), static_cast<float>(s.world_segment),
+                                   static_cast<float>(s.effects.sparks.live)});
+    }
+  };
+  auto alone = world_test::MakeScene(1, 7);
+  Trail trail_alone;
+  for (int i = 0; i < 4000; ++i) {
+    UpdateScene(*alone, nullptr, 0.4f);
+    trail_alone.Add(*alone);
+  }
+  auto watched = world_test::MakeScene(1, 7);
+  auto other = world_test::MakeScene(1, 3);
+  Trail trail_watched;
+  for (int i = 0; i < 4000; ++i) {
+    UpdateScene(*other, nullptr, 0.4f);
+    UpdateScene(*watched, nullptr, 0.4f);
+    trail_watched.Add(*watched);
+  }
+  EXPECT_EQ(trail_watched.values, trail_alone.values);
 }
 
 TEST(WorldKinds, StatesMapToKindsAndDoorsBothWays) {
