@@ -30,6 +30,11 @@ struct SaverWindow;
 
 namespace saver::engine {
 
+// The linear fog's range in eye depth, set on the device once; the scene's
+// renderers read it from here.
+inline constexpr float kFogStart = 30.0f;
+inline constexpr float kFogEnd = 100.0f;
+
 struct RendererOptions {
   // Preview: a windowed device, no textures loaded.
   bool preview = false;

@@ -81,11 +81,12 @@ std::uint32_t RainGlyphColour(int k, int n, float alpha) {
   return Argb(20 * v * a, (200 * v + 24) * a, 20 * v * a);
 }
 
-void DrawCodeRain(CodeRain& rain, gfx::Device* device, const engine::GlyphFont& font, const Vector3& eye,
-                  const Vector3& direction, float alpha) {
+void DrawCodeRain(CodeRain& rain, gfx::Device* device, const engine::GlyphFont& font,
+                  const FrameView& frame, float alpha) {
   std::array<std::vector<gfx::LVertex>, kRainGlyphImages + 1> by_image;
-  gfx::Matrix view = gfx::IdentityMatrix();
-  if (device) device->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
+  const gfx::Matrix& view = frame.view;
+  const Vector3& eye = frame.eye;
+  const Vector3& direction = frame.direction;
   const Vector3 right{view._11, view._21, view._31}, up{view._12, view._22, view._32};
   for (RainStream& s : rain.streams) {
     const Vector3 head = RainHeadAround(s, eye);
@@ -122,7 +123,7 @@ void StepCodeBox(CodeBox& box, float dt) {
 }
 
 void DrawCodeBox(const CodeBox& box, gfx::Device* device,
-                 const std::array<gfx::Surface*, 6>& faces, float alpha) {
+                 const std::array<gfx::Surface*, 6>& faces, const gfx::Matrix& view, float alpha) {
   if (!device) return;
   constexpr float h = 350.0f;
   // Corners of each face seen from inside, in triangle-strip order.
@@ -134,9 +135,7 @@ void DrawCodeBox(const CodeBox& box, gfx::Device* device,
       {{-h, h, -h}, {-h, h, h}, {h, h, -h}, {h, h, h}},      // top
       {{-h, -h, h}, {-h, -h, -h}, {h, -h, h}, {h, -h, -h}},  // bottom
   };
-  gfx::Matrix view, centred;
-  device->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
-  centred = view;
+  gfx::Matrix centred = view;
   centred._41 = centred._42 = centred._43 = 0.0f;
   device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW, centred);
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());

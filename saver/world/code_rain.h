@@ -10,6 +10,7 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/matrix.h"
 #include "saver/engine/overlay.h"
+#include "saver/world/frame_view.h"
 #include "saver/world/scene_random.h"
 
 namespace saver::world {
@@ -47,11 +48,11 @@ Vector3 RainHeadAround(const RainStream& stream, const Vector3& eye);
 // Whether the point lies within the view angle of the view direction.
 bool WithinView(const Vector3& point, const Vector3& eye, const Vector3& direction);
 
-// Marks the visible streams and draws them glyph by glyph as camera-facing
-// quads, gathered into one draw per glyph image. alpha (0..255) scales
-// every colour; the rain is added to the frame.
+// Marks the streams visible from the frame's eye and draws them glyph by
+// glyph as quads facing it, gathered into one draw per glyph image. alpha
+// (0..255) scales every colour; the rain is added to the frame.
 void DrawCodeRain(CodeRain& rain, platform::gfx::Device* device, const engine::GlyphFont& font,
-                  const Vector3& eye, const Vector3& direction, float alpha);
+                  const FrameView& view, float alpha);
 
 // Colour of glyph k of a stream of n glyphs: the head pale, the tail green
 // and fading over its second half.
@@ -64,7 +65,9 @@ struct CodeBox {
 };
 // Scrolls the faces' pictures by -dt x 0.1, jumping back by 5 below -5.
 void StepCodeBox(CodeBox& box, float dt);
+// Leaves view on the device.
 void DrawCodeBox(const CodeBox& box, platform::gfx::Device* device,
-                 const std::array<platform::gfx::Surface*, 6>& faces, float alpha);
+                 const std::array<platform::gfx::Surface*, 6>& faces, const platform::gfx::Matrix& view,
+                 float alpha);
 
 }  // namespace saver::world

@@ -63,10 +63,9 @@ void StepSparks(Sparks& sparks, float t) {
   }
 }
 
-void DrawSparks(const Sparks& sparks, gfx::Device* device, gfx::Surface* texture) {
+void DrawSparks(const Sparks& sparks, gfx::Device* device, gfx::Surface* texture,
+                const gfx::Matrix& view) {
   if (!device || sparks.live <= 0) return;
-  gfx::Matrix view;
-  device->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
   const gfx::Vector3 right{view._11, view._21, view._31}, up{view._12, view._22, view._32};
   const gfx::Vector3 normal{-view._13, -view._23, -view._33};
   BeginAddedLight(device);

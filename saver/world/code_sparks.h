@@ -40,6 +40,6 @@ void StepSparks(Sparks& sparks, float t);
 // Draws the live sparks as camera-facing quads lit by their brightness,
 // without writing depth.
 void DrawSparks(const Sparks& sparks, platform::gfx::Device* device,
-                platform::gfx::Surface* texture);
+                platform::gfx::Surface* texture, const platform::gfx::Matrix& view);
 
 }  // namespace saver::world

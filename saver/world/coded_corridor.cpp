@@ -44,22 +44,22 @@ void DrawClosedEnd(const CorridorScene& scene, gfx::Device* device, const Closed
 
 // The closed end the camera looks at, if the visible range reaches it,
 // and the start wall when a visit comes in through it.
-void DrawEnd(const CorridorScene& scene, gfx::Device* device) {
-  if (LooksTowardsPlusX(scene.render_yaw)) {
-    if (scene.visible_last == scene.segment_count)
+void DrawEnd(const CorridorScene& scene, gfx::Device* device, const FrameView& view) {
+  if (LooksTowardsPlusX(view.yaw)) {
+    if (view.visible_last == scene.segment_count)
       DrawClosedEnd(scene, device, EndEnd(scene), DoorPlace::EndWall);
-  } else if (scene.visible_first == 0) {
+  } else if (view.visible_first == 0) {
     DrawClosedEnd(scene, device, StartEnd(scene), DoorPlace::StartWall);
   }
-  if (CurrentDoor(scene).place == DoorPlace::StartWall && LooksTowardsPlusX(scene.render_yaw))
+  if (CurrentDoor(scene).place == DoorPlace::StartWall && LooksTowardsPlusX(view.yaw))
     DrawClosedEnd(scene, device, StartEnd(scene), DoorPlace::StartWall);
 }
 
-void DrawWallsAndDoors(const CorridorScene& scene, gfx::Device* device) {
+void DrawWallsAndDoors(const CorridorScene& scene, gfx::Device* device, const FrameView& view) {
   const SceneMeshes& m = scene.meshes;
   const float w = scene.half_width;
   const int open_side = OpenDoorSide(scene);
-  for (int i = scene.visible_first; i < scene.visible_last; ++i) {
+  for (int i = view.visible_first; i < view.visible_last; ++i) {
     const float x = SegmentCentre(scene, i);
     device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, GreyColour(255));
     DrawAt(m.wall_alt, device, x, kPanelCentreY, w, 0.0f);
@@ -92,7 +92,7 @@ void DrawRow(gfx::Device* device, const Vector3& from, const Vector3& to, float 
 
 // Glowing strips at each joint and round each door opening, brightest near
 // the camera.
-void DrawStrips(const CorridorScene& scene, gfx::Device* device) {
+void DrawStrips(const CorridorScene& scene, gfx::Device* device, const FrameView& view) {
   device->SetTexture(0, scene.textures.lamp.get());
   device->SetRenderState(gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_FALSE);
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
@@ -101,7 +101,7 @@ void DrawStrips(const CorridorScene& scene, gfx::Device* device) {
   device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
   const Vector3 eye = scene.position;
   const float top = kWallHeight - 0.9f;
-  for (int i = scene.visible_first; i < scene.visible_last; ++i) {
+  for (int i = view.visible_first; i < view.visible_last; ++i) {
     const float centre = SegmentCentre(scene, i);
     const float joint = centre + scene.segment_half_length;
     const float f = JointGlow(std::fabs(joint - eye.x));
@@ -134,8 +134,9 @@ std::array<gfx::Vertex, N> TurnedTexture(const std::array<gfx::Vertex, N>& quad)
 }
 
 template <std::size_t N>
-void DrawInSegments(const CorridorScene& scene, gfx::Device* device, const std::array<gfx::Vertex, N>& quad) {
-  for (int i = scene.visible_first; i < scene.visible_last; ++i) {
+void DrawInSegments(const CorridorScene& scene, gfx::Device* device, const FrameView& view,
+                    const std::array<gfx::Vertex, N>& quad) {
+  for (int i = view.visible_first; i < view.visible_last; ++i) {
     device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD,
                          gfx::TranslationMatrix(SegmentCentre(scene, i), 0.0f, 0.0f));
     device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_VERTEX, quad.data(),
@@ -143,12 +144,13 @@ void DrawInSegments(const CorridorScene& scene, gfx::Device* device, const std::
   }
 }
 
-void DrawFloorAndCeiling(const CorridorScene& scene, gfx::Device* device, gfx::Surface* code) {
-  const CodedFloorLevels levels = CodedFloorLevelsFor(scene.render_yaw);
+void DrawFloorAndCeiling(const CorridorScene& scene, gfx::Device* device, const FrameView& view,
+                         gfx::Surface* code) {
+  const CodedFloorLevels levels = CodedFloorLevelsFor(view.yaw);
   device->SetTexture(0, code);
   device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, GreyColour(levels.opaque));
-  DrawInSegments(scene, device, scene.templates.floor);
-  DrawInSegments(scene, device, scene.templates.ceiling);
+  DrawInSegments(scene, device, view, scene.templates.floor);
+  DrawInSegments(scene, device, view, scene.templates.ceiling);
 
   auto floor = TurnedTexture(scene.templates.floor);
   auto ceiling = TurnedTexture(scene.templates.ceiling);
@@ -157,27 +159,25 @@ void DrawFloorAndCeiling(const CorridorScene& scene, gfx::Device* device, gfx::S
   device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_ONE);
   device->SetRenderState(gfx::D3DRENDERSTATE_ZWRITEENABLE, 0);
   device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, GreyColour(levels.added));
-  DrawInSegments(scene, device, floor);
-  DrawInSegments(scene, device, ceiling);
+  DrawInSegments(scene, device, view, floor);
+  DrawInSegments(scene, device, view, ceiling);
   device->SetRenderState(gfx::D3DRENDERSTATE_ZWRITEENABLE, 1);
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 0);
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
 }
 
-void DrawGlints(const CorridorScene& scene, gfx::Device* device) {
+void DrawGlints(const CorridorScene& scene, gfx::Device* device, const FrameView& view) {
   device->SetRenderState(gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_FALSE);
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
   device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ONE);
   device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_ONE);
   device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
   device->SetTexture(0, scene.textures.lamp.get());
-  gfx::Matrix view;
-  device->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
   for (const Glint& glint : scene.glints) {
     if (!glint.active) continue;
     const float b = glint.brightness;
     device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, RgbColour(145.0f * b, 240.0f * b, 190.0f * b));
-    auto quad = Billboard(scene, view, glint.position, kGlintSize);
+    auto quad = Billboard(scene, view.view, glint.position, kGlintSize);
     device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_VERTEX, quad.data(), 4, 0);
   }
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 0);
@@ -227,7 +227,8 @@ std::array<std::array<gfx::Vertex, 4>, 10> BillboardRow(const Vector3& from, con
   return row;
 }
 
-void DrawCodedCorridor(const CorridorScene& scene, gfx::Device* device, gfx::Surface* code_texture) {
+void DrawCodedCorridor(const CorridorScene& scene, gfx::Device* device, const FrameView& view,
+                       gfx::Surface* code_texture) {
   if (!device) return;
   std::uint32_t second_stage = gfx::D3DTOP_MODULATE;
   device->GetTextureStageState(1, gfx::D3DTSS_COLOROP, &second_stage);
@@ -243,11 +244,11 @@ void DrawCodedCorridor(const CorridorScene& scene, gfx::Device* device, gfx::Sur
   // The models draw untextured in this look, so this binding stays.
   device->SetTexture(0, code_texture);
 
-  DrawEnd(scene, device);
-  DrawWallsAndDoors(scene, device);
-  DrawStrips(scene, device);
-  DrawFloorAndCeiling(scene, device, code_texture);
-  DrawGlints(scene, device);
+  DrawEnd(scene, device, view);
+  DrawWallsAndDoors(scene, device, view);
+  DrawStrips(scene, device, view);
+  DrawFloorAndCeiling(scene, device, view, code_texture);
+  DrawGlints(scene, device, view);
 
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);
   device->SetTextureStageState(1, gfx::D3DTSS_COLOROP, second_stage);

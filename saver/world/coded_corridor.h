@@ -7,12 +7,13 @@
 
 #include "platform/gfx/device.h"
 #include "saver/world/corridor_scene.h"
+#include "saver/world/frame_view.h"
 
 namespace saver::world {
 
 // Draws the coded corridor with the given code texture (may be empty).
 void DrawCodedCorridor(const CorridorScene& scene, platform::gfx::Device* device,
-                       platform::gfx::Surface* code_texture);
+                       const FrameView& view, platform::gfx::Surface* code_texture);
 
 // Brightness of the two floor and ceiling layers by yaw: the opaque layer
 // (f) is 255 looking along +x and 75 along -x, the added layer (g) the

@@ -53,9 +53,10 @@ void RedrawCodeCells(const CorridorScene& scene) {
   effects.code_texture_painted = true;
 }
 
-void RenderCodedCorridor(const CorridorScene& scene, platform::gfx::Device* device) {
+void RenderCodedCorridor(const CorridorScene& scene, platform::gfx::Device* device,
+                         const FrameView& view) {
   if (!scene.effects.code_texture_painted) RedrawCodeCells(scene);
-  DrawCodedCorridor(scene, device, scene.effects.code_texture.get());
+  DrawCodedCorridor(scene, device, view, scene.effects.code_texture.get());
 }
 
 }  // namespace saver::world

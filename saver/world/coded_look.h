@@ -6,6 +6,7 @@
 
 #include "platform/gfx/device.h"
 #include "saver/world/corridor_scene.h"
+#include "saver/world/frame_view.h"
 
 namespace saver::world {
 
@@ -32,6 +33,7 @@ void AdvanceRainAndBeams(CorridorScene& scene, float t);
 void RedrawCodeCells(const CorridorScene& scene);
 
 // State 0's renderer in the coded look.
-void RenderCodedCorridor(const CorridorScene& scene, platform::gfx::Device* device);
+void RenderCodedCorridor(const CorridorScene& scene, platform::gfx::Device* device,
+                         const FrameView& view);
 
 }  // namespace saver::world

@@ -75,26 +75,21 @@ bool LooksTowardsPlusX(float yaw) {
 
 bool WalksTowardsPlusX(const CorridorScene& scene) { return CosDegrees(scene.walk_direction) > 0.0f; }
 
-void ComputeVisibleRange(CorridorScene& scene) {
+SegmentRange VisibleSegments(const CorridorScene& scene, float yaw) {
   // The segment the camera is in, or the end one nearest it: the range
   // stays within the corridor and never runs backwards.
   const int c = std::clamp(SegmentIndexAt(scene, scene.position.x), 0,
                            std::max(scene.segment_count - 1, 0));
-  if (LooksTowardsPlusX(scene.render_yaw)) {
-    scene.visible_first = c - 1;
-    scene.visible_last = c + 11;
-  } else {
-    scene.visible_first = c - 10;
-    scene.visible_last = c + 2;
-  }
-  scene.visible_first = std::max(scene.visible_first, 0);
-  scene.visible_last = std::min(scene.visible_last, scene.segment_count);
+  SegmentRange range = LooksTowardsPlusX(yaw) ? SegmentRange{c - 1, c + 11} : SegmentRange{c - 10, c + 2};
+  range.first = std::max(range.first, 0);
+  range.last = std::min(range.last, scene.segment_count);
+  return range;
 }
 
-SegmentRange ReflectedRange(const CorridorScene& scene) {
+SegmentRange ReflectedRange(const CorridorScene& scene, const FrameView& view) {
   const int c = SegmentIndexAt(scene, scene.position.x);
-  SegmentRange range{scene.visible_first, scene.visible_last};
-  if (LooksTowardsPlusX(scene.render_yaw)) {
+  SegmentRange range{view.visible_first, view.visible_last};
+  if (LooksTowardsPlusX(view.yaw)) {
     range.last = std::min(range.last, c + kReflectedSegments);
   } else {
     range.first = std::max(range.first, c - kReflectedSegments + 1);
@@ -142,14 +137,14 @@ SegmentRange SegmentsWithinDepth(const CorridorScene& scene, const platform::gfx
   return RunOf(range, [&](int i) { return SegmentDepthSpan(scene, view, i, mirrored).deepest <= depth; });
 }
 
-SegmentRange SegmentsBeyondDepth(const CorridorScene& scene, const platform::gfx::Matrix& view,
-                                 float depth, bool mirrored, SegmentRange range) {
+SegmentRange SegmentsBeyondDepth(const CorridorScene& scene, const FrameView& view, float depth,
+                                 bool mirrored, SegmentRange range) {
   const SegmentRange run = RunOf(
-      range, [&](int i) { return SegmentDepthSpan(scene, view, i, mirrored).shallowest >= depth; });
+      range, [&](int i) { return SegmentDepthSpan(scene, view.view, i, mirrored).shallowest >= depth; });
   // Only a run reaching the far end of the range: what it stands in for
   // must lie behind everything else drawn.
   if (run.first == run.last) return run;
-  const bool far_end = LooksTowardsPlusX(scene.render_yaw) ? run.last == range.last
+  const bool far_end = LooksTowardsPlusX(view.yaw) ? run.last == range.last
                                                            : run.first == range.first;
   return far_end ? run : SegmentRange{0, 0};
 }

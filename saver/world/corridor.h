@@ -4,6 +4,7 @@
 // height.
 
 #include "saver/world/corridor_scene.h"
+#include "saver/world/frame_view.h"
 
 namespace saver::world {
 
@@ -48,9 +49,6 @@ void SetCorridorDimensions(CorridorScene& scene, float half_width, int segment_c
 // back past the centre of the last segment or below the centre of segment 1.
 void StepWalk(CorridorScene& scene, float dt);
 
-// Range of segments drawn this frame from the camera's x and yaw (looking
-// towards +x when yaw is below 90 or above 270), clipped to 0..N.
-void ComputeVisibleRange(CorridorScene& scene);
 bool LooksTowardsPlusX(float yaw);
 
 // A run of segments [first, last).
@@ -59,6 +57,10 @@ struct SegmentRange {
   int last = 0;
   bool Contains(int i) const { return i >= first && i < last; }
 };
+
+// Segments drawn in a frame from the camera's x and yaw (looking towards
+// +x when yaw is below 90 or above 270), clipped to 0..N.
+SegmentRange VisibleSegments(const CorridorScene& scene, float yaw);
 
 // How many segments ahead of the camera the floor reflects. Further on the
 // reflection is a few grey levels under heavy fog in a floor that is itself
@@ -70,7 +72,7 @@ inline constexpr int kReflectedSegments = 4;
 // The visible segments whose reflection is drawn: the nearest
 // kReflectedSegments in the direction the camera looks, with the one
 // behind it.
-SegmentRange ReflectedRange(const CorridorScene& scene);
+SegmentRange ReflectedRange(const CorridorScene& scene, const FrameView& view);
 
 // The segments of range whose every part (walls, ceiling, doors swung wide
 // open), seen through view, lies no deeper than depth; mirrored takes their
@@ -92,8 +94,8 @@ DepthSpan SegmentDepthSpan(const CorridorScene& scene, const platform::gfx::Matr
 // looks, whose every part (or its reflection) lies at depth or deeper:
 // linear fog ending at depth paints them all in the fog's colour. Empty
 // when none qualifies.
-SegmentRange SegmentsBeyondDepth(const CorridorScene& scene, const platform::gfx::Matrix& view,
-                                 float depth, bool mirrored, SegmentRange range);
+SegmentRange SegmentsBeyondDepth(const CorridorScene& scene, const FrameView& view, float depth,
+                                 bool mirrored, SegmentRange range);
 // walk_direction 0 walks towards +x, 180 towards -x.
 bool WalksTowardsPlusX(const CorridorScene& scene);
 

@@ -1,7 +1,6 @@
 #include "saver/world/corridor_render.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -25,6 +24,7 @@ constexpr float kLampSize = 3.0f;
 // One pass's settings: the real corridor or its reflection in the floor,
 // and the segments it draws.
 struct Pass {
+  const FrameView& frame;
   bool mirror;
   std::uint32_t fog_colour;
   std::uint32_t ambient;
@@ -57,25 +57,15 @@ gfx::Matrix PassWorld(const Pass& pass) {
   return pass.mirror ? gfx::ScalingMatrix(1.0f, -1.0f, 1.0f) : gfx::IdentityMatrix();
 }
 
-float FloatState(gfx::Device* device, gfx::RenderState state) {
-  std::uint32_t bits = 0;
-  device->GetRenderState(state, &bits);
-  return std::bit_cast<float>(bits);
-}
-float FogStart(gfx::Device* device) { return FloatState(device, gfx::D3DRENDERSTATE_FOGSTART); }
-float FogEnd(gfx::Device* device) { return FloatState(device, gfx::D3DRENDERSTATE_FOGEND); }
-
 // Segments so far away that fog paints every part of them in its colour,
 // leaving out the one whose door swings open (and any beyond it in view):
 // its doorway must stay open.
-SegmentRange FullyFoggedSegments(const CorridorScene& scene, gfx::Device* device, bool mirrored,
+SegmentRange FullyFoggedSegments(const CorridorScene& scene, const FrameView& view, bool mirrored,
                                  SegmentRange range) {
-  gfx::Matrix view;
-  device->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
-  SegmentRange fogged = SegmentsBeyondDepth(scene, view, FogEnd(device), mirrored, range);
+  SegmentRange fogged = SegmentsBeyondDepth(scene, view, view.fog_end, mirrored, range);
   const int open = scene.world_segment;
   if (OpenDoorSide(scene) != 0 && fogged.Contains(open)) {
-    if (LooksTowardsPlusX(scene.render_yaw)) {
+    if (LooksTowardsPlusX(view.yaw)) {
       fogged.first = open + 1;
     } else {
       fogged.last = open;
@@ -94,11 +84,9 @@ SegmentRange WithoutEnd(SegmentRange range, SegmentRange end) {
 
 // Segments close enough that fog would leave them as they are: drawing
 // them with fog off gives the same picture for less work per pixel.
-SegmentRange UnfoggedSegments(const CorridorScene& scene, gfx::Device* device, bool mirrored,
+SegmentRange UnfoggedSegments(const CorridorScene& scene, const FrameView& view, bool mirrored,
                               SegmentRange range) {
-  gfx::Matrix view;
-  device->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
-  return SegmentsWithinDepth(scene, view, FogStart(device), mirrored, range);
+  return SegmentsWithinDepth(scene, view.view, view.fog_start, mirrored, range);
 }
 
 // Calls draw for range in runs over which linear fog is exact when drawn
@@ -107,13 +95,11 @@ SegmentRange UnfoggedSegments(const CorridorScene& scene, gfx::Device* device, b
 // starts or ends inside goes on its own (stretch false), so the fog keeps
 // as many corners there as the segment has.
 template <typename Draw>
-void ForFogRuns(const CorridorScene& scene, gfx::Device* device, bool mirrored, SegmentRange range,
+void ForFogRuns(const CorridorScene& scene, const FrameView& view, bool mirrored, SegmentRange range,
                 Draw draw) {
-  gfx::Matrix view;
-  device->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
-  const float start = FogStart(device), end = FogEnd(device);
+  const float start = view.fog_start, end = view.fog_end;
   auto kind = [&](int i) {
-    const DepthSpan d = SegmentDepthSpan(scene, view, i, mirrored);
+    const DepthSpan d = SegmentDepthSpan(scene, view.view, i, mirrored);
     if (d.deepest <= start) return 0;
     if (d.shallowest >= start && d.deepest <= end) return 1;
     if (d.shallowest >= end) return 2;
@@ -217,22 +203,23 @@ void DrawFarReflection(const CorridorScene& scene, gfx::Device* device, const Pa
 void DrawEnd(const CorridorScene& scene, gfx::Device* device, const Pass& pass) {
   const float two_l = 2.0f * scene.segment_half_length;
   auto wall_x = [&](int segment) { return StartWallX(scene) + two_l * static_cast<float>(segment); };
-  if (LooksTowardsPlusX(scene.render_yaw)) {
+  const FrameView& view = pass.frame;
+  if (LooksTowardsPlusX(view.yaw)) {
     if (pass.range.last == scene.segment_count) {
       DrawClosedEnd(scene, device, pass, EndEnd(scene), EndDoorAngle(scene, DoorPlace::EndWall));
     } else {
       DrawWhitePlane(scene, device, pass, wall_x(pass.range.last) - 2.5f, 0.0f);
     }
-    if (pass.range.last < scene.visible_last)
-      DrawFarReflection(scene, device, pass, wall_x(pass.range.last), wall_x(scene.visible_last));
+    if (pass.range.last < view.visible_last)
+      DrawFarReflection(scene, device, pass, wall_x(pass.range.last), wall_x(view.visible_last));
   } else {
     if (pass.range.first == 0) {
       DrawClosedEnd(scene, device, pass, StartEnd(scene), 0.0f);
     } else {
       DrawWhitePlane(scene, device, pass, wall_x(pass.range.first) + 2.5f, 180.0f);
     }
-    if (pass.range.first > scene.visible_first)
-      DrawFarReflection(scene, device, pass, wall_x(scene.visible_first), wall_x(pass.range.first));
+    if (pass.range.first > view.visible_first)
+      DrawFarReflection(scene, device, pass, wall_x(view.visible_first), wall_x(pass.range.first));
   }
   // Coming in from outside the start wall, its door opens in front.
   if (CurrentDoor(scene).place == DoorPlace::StartWall)
@@ -314,7 +301,7 @@ void DrawShell(const CorridorScene& scene, gfx::Device* device, const Pass& pass
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
 }
 
-void DrawLamps(const CorridorScene& scene, gfx::Device* device) {
+void DrawLamps(const CorridorScene& scene, gfx::Device* device, const FrameView& view) {
   device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
   device->SetRenderState(gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_FALSE);
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
@@ -323,8 +310,6 @@ void DrawLamps(const CorridorScene& scene, gfx::Device* device) {
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);
   device->SetTexture(0, scene.textures.lamp.get());
   device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, GreyColour(60));
-  gfx::Matrix view;
-  device->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
   // Every lamp in one draw, each cut to where its glow still shows at the
   // light it is drawn in.
   gfx::Material material;
@@ -334,10 +319,11 @@ void DrawLamps(const CorridorScene& scene, gfx::Device* device) {
                                 material.emissive.b + material.ambient.b * 60.0f / 255.0f});
   const float reach = scene.glow_reaches.Reach(scene.textures.lamp.get(), std::min(light, 1.0f));
   std::vector<gfx::Vertex> lamps;
-  lamps.reserve(static_cast<std::size_t>(scene.visible_last - scene.visible_first) * 2 * 18);
-  for (int i = scene.visible_first; i < scene.visible_last; ++i) {
+  lamps.reserve(static_cast<std::size_t>(view.visible_last - view.visible_first) * 2 * 18);
+  for (int i = view.visible_first; i < view.visible_last; ++i) {
     const float x = SegmentCentre(scene, i);
-    for (float z : {kLampZ, -kLampZ}) AppendGlowBillboard(lamps, view, {x, kLampY, z}, kLampSize, reach);
+    for (float z : {kLampZ, -kLampZ})
+      AppendGlowBillboard(lamps, view.view, {x, kLampY, z}, kLampSize, reach);
   }
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
   if (!lamps.empty())
@@ -401,9 +387,9 @@ void DrawPass(const CorridorScene& scene, gfx::Device* device, const Pass& pass)
   // The segments around the camera without fog, then the rest with it
   // (near first, so the depth test spares the far ones' hidden pixels),
   // and a plain stand-in for those lost in the fog.
-  const SegmentRange fogged = FullyFoggedSegments(scene, device, pass.mirror, pass.range);
+  const SegmentRange fogged = FullyFoggedSegments(scene, pass.frame, pass.mirror, pass.range);
   const SegmentRange drawn = WithoutEnd(pass.range, fogged);
-  const SegmentRange near = UnfoggedSegments(scene, device, pass.mirror, drawn);
+  const SegmentRange near = UnfoggedSegments(scene, pass.frame, pass.mirror, drawn);
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);
   DrawDoors(scene, device, pass, near.first, near.last);
   DrawShell(scene, device, pass, near.first, near.last, true);
@@ -416,33 +402,33 @@ void DrawPass(const CorridorScene& scene, gfx::Device* device, const Pass& pass)
   };
   DrawDoors(scene, device, pass, before.first, before.last);
   DrawDoors(scene, device, pass, after.first, after.last);
-  ForFogRuns(scene, device, pass.mirror, before, shell);
-  ForFogRuns(scene, device, pass.mirror, after, shell);
+  ForFogRuns(scene, pass.frame, pass.mirror, before, shell);
+  ForFogRuns(scene, pass.frame, pass.mirror, after, shell);
   DrawFoggedStandIn(scene, device, pass, fogged);
 
   device->SetRenderState(gfx::D3DRENDERSTATE_ZWRITEENABLE, 1);
-  if (!pass.mirror) DrawLamps(scene, device);
+  if (!pass.mirror) DrawLamps(scene, device, pass.frame);
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 0);
   device->SetRenderState(gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_TRUE);
 }
 
 // The corridor mirrored in the floor, untextured in its parts' mean
 // colours.
-void DrawReflection(const CorridorScene& scene, gfx::Device* device) {
+void DrawReflection(const CorridorScene& scene, gfx::Device* device, const FrameView& view) {
   std::uint32_t stage_op = gfx::D3DTOP_MODULATE;
   device->GetTextureStageState(0, gfx::D3DTSS_COLOROP, &stage_op);
   gfx::Material material;
   device->GetMaterial(&material);
   device->SetTextureStageState(0, gfx::D3DTSS_COLOROP, gfx::D3DTOP_DISABLE);
   const MeanColourBinder binder(scene.flat_colours, material);
-  DrawPass(scene, device, {true, GreyColour(35), GreyColour(25), ReflectedRange(scene), binder});
+  DrawPass(scene, device, {view, true, GreyColour(35), GreyColour(25), ReflectedRange(scene, view), binder});
   device->SetTextureStageState(0, gfx::D3DTSS_COLOROP, stage_op);
   device->SetMaterial(material);
 }
 
 // The floor over the reflection: added to it, so the mirrored corridor
 // shows through.
-void DrawFloor(const CorridorScene& scene, gfx::Device* device) {
+void DrawFloor(const CorridorScene& scene, gfx::Device* device, const FrameView& view) {
   device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_CCW);
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHABLENDENABLE, 1);
@@ -454,8 +440,8 @@ void DrawFloor(const CorridorScene& scene, gfx::Device* device) {
   // The segments round the camera without fog, those before and after
   // them with it, runs as one quad where fog allows (the pattern still
   // repeating per segment) so no seams between segments are shaded twice.
-  const SegmentRange visible{scene.visible_first, scene.visible_last};
-  const SegmentRange near = UnfoggedSegments(scene, device, false, visible);
+  const SegmentRange visible{view.visible_first, view.visible_last};
+  const SegmentRange near = UnfoggedSegments(scene, view, false, visible);
   const float two_l = 2.0f * scene.segment_half_length;
   // One quad per run, or one per segment where fog clamps inside. Every
   // piece's ends come from the same boundary positions, so neighbouring
@@ -475,8 +461,8 @@ void DrawFloor(const CorridorScene& scene, gfx::Device* device) {
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);
   draw(near, true);
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
-  ForFogRuns(scene, device, false, {visible.first, near.first < near.last ? near.first : visible.last}, draw);
-  if (near.first < near.last) ForFogRuns(scene, device, false, {near.last, visible.last}, draw);
+  ForFogRuns(scene, view, false, {visible.first, near.first < near.last ? near.first : visible.last}, draw);
+  if (near.first < near.last) ForFogRuns(scene, view, false, {near.last, visible.last}, draw);
 }
 
 }  // namespace
@@ -498,7 +484,7 @@ std::array<gfx::Vertex, 4> Billboard(const CorridorScene& scene, const gfx::Matr
   return quad;
 }
 
-void RenderPlainCorridor(const CorridorScene& scene, gfx::Device* device) {
+void RenderPlainCorridor(const CorridorScene& scene, gfx::Device* device, const FrameView& view) {
   if (!device) return;
   // The corridor never binds a texture to the second stage, which would
   // only pass the colour through: switch it off while drawing so the
@@ -506,10 +492,10 @@ void RenderPlainCorridor(const CorridorScene& scene, gfx::Device* device) {
   std::uint32_t second_stage = gfx::D3DTOP_MODULATE;
   device->GetTextureStageState(1, gfx::D3DTSS_COLOROP, &second_stage);
   device->SetTextureStageState(1, gfx::D3DTSS_COLOROP, gfx::D3DTOP_DISABLE);
-  DrawReflection(scene, device);
-  DrawFloor(scene, device);
+  DrawReflection(scene, device, view);
+  DrawFloor(scene, device, view);
   DrawPass(scene, device,
-           {false, GreyColour(250), GreyColour(255), {scene.visible_first, scene.visible_last}, kBindTexture});
+           {view, false, GreyColour(250), GreyColour(255), {view.visible_first, view.visible_last}, kBindTexture});
   device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_CCW);
   device->SetTextureStageState(1, gfx::D3DTSS_COLOROP, second_stage);
 }

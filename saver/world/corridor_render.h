@@ -5,10 +5,12 @@
 
 #include "platform/gfx/device.h"
 #include "saver/world/corridor_scene.h"
+#include "saver/world/frame_view.h"
 
 namespace saver::world {
 
-void RenderPlainCorridor(const CorridorScene& scene, platform::gfx::Device* device);
+void RenderPlainCorridor(const CorridorScene& scene, platform::gfx::Device* device,
+                         const FrameView& view);
 
 // Corners of a camera-facing square of the given size around centre, in
 // triangle-strip order, from the view matrix's right and up axes.

@@ -195,8 +195,6 @@ struct CorridorScene {
   int ZNORMAL = 1, ZBROKEN = 1, ZMISSING = 1, ZLUMORAED = 1, MWKORIN = 1;
   int alternate_looks = 1;
 
-  int visible_first = 0, visible_last = 0;
-  float render_yaw = 0, render_pitch = 0;
   SceneMeshes meshes;
   const engine::GlyphFont* glyph_font = nullptr;
 

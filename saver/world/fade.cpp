@@ -33,11 +33,12 @@ void SetQuadColour(engine::OverlayQuad& quad, std::uint32_t colour) {
 
 }  // namespace
 
-void DrawFade(FadeOverlay& fade, gfx::Device* device) {
+void DrawFade(const FadeOverlay& fade, gfx::Device* device) {
   if (!device || fade.alpha <= 0.0f) return;
   gfx::Viewport viewport;
   device->GetViewport(&viewport);
-  engine::SetQuadRect(fade.quad, viewport, 0.0f, 0.0f, 1.0f, 1.0f);
+  auto quad = fade.quad;  // placed on this frame's viewport
+  engine::SetQuadRect(quad, viewport, 0.0f, 0.0f, 1.0f, 1.0f);
   const float a = fade.alpha / 255.0f;
 
   device->SetRenderState(gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_FALSE);
@@ -45,20 +46,20 @@ void DrawFade(FadeOverlay& fade, gfx::Device* device) {
   device->SetTexture(0, fade.texture.get());
 
   // Darken: frame x (1 - a).
-  SetQuadColour(fade.quad, GreyColour(a * 255.0f));
+  SetQuadColour(quad, GreyColour(a * 255.0f));
   device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ZERO);
   device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_INVSRCCOLOR);
-  device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_TLVERTEX, fade.quad.v.data(), 4, 0);
+  device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_TLVERTEX, quad.v.data(), 4, 0);
 
   // Add colour x a; the quad is opaque, so "source alpha" keeps the
   // darkened frame whole.
   const auto r = static_cast<std::uint32_t>(fade.colour[0] * a);
   const auto g = static_cast<std::uint32_t>(fade.colour[1] * a);
   const auto b = static_cast<std::uint32_t>(fade.colour[2] * a);
-  SetQuadColour(fade.quad, 0xFF000000u | (r << 16) | (g << 8) | b);
+  SetQuadColour(quad, 0xFF000000u | (r << 16) | (g << 8) | b);
   device->SetRenderState(gfx::D3DRENDERSTATE_SRCBLEND, gfx::D3DBLEND_ONE);
   device->SetRenderState(gfx::D3DRENDERSTATE_DESTBLEND, gfx::D3DBLEND_SRCALPHA);
-  device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_TLVERTEX, fade.quad.v.data(), 4, 0);
+  device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_TLVERTEX, quad.v.data(), 4, 0);
 
   device->SetRenderState(gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_TRUE);
 }

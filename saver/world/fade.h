@@ -20,6 +20,6 @@ bool FadeIsClear(const FadeOverlay& fade);
 void InitFadeQuad(FadeOverlay& fade);
 // frame x (1 - a) + colour x a in two passes (darken, then add), a =
 // alpha / 255. Leaves the depth test on and alpha blending on.
-void DrawFade(FadeOverlay& fade, platform::gfx::Device* device);
+void DrawFade(const FadeOverlay& fade, platform::gfx::Device* device);
 
 }  // namespace saver::world

@@ -1,7 +1,8 @@
 #pragma once
-// What one frame is seen through, worked out once by the update and handed
-// to the renderers: the view matrix, the eye and its direction, and the
-// segments in view.
+// What one frame is seen through, worked out once from the scene and handed
+// to the renderers, which read neither the device's state nor write into
+// the scene for it: the view matrix, the eye and its direction, the fog's
+// range and the segments in view.
 
 #include "platform/gfx/matrix.h"
 #include "platform/gfx/types.h"
@@ -13,6 +14,7 @@ struct FrameView {
   platform::gfx::Vector3 eye;
   platform::gfx::Vector3 direction{1.0f, 0.0f, 0.0f};
   float yaw = 0, pitch = 0;
+  float fog_start = 30.0f, fog_end = 100.0f;  // linear fog, in eye depth
   int visible_first = 0, visible_last = 0;
 };
 

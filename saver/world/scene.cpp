@@ -125,7 +125,6 @@ HRESULT UpdateScene(CorridorScene& scene, gfx::Device* device, float dt) {
   CollectPicture(scene, device, showing);
   StepGlints(scene, dt);
   StepSlowTick(scene, dt);
-  if (device) device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW, ViewMatrix(scene));
   return gfx::S_OK;
 }
 
@@ -138,16 +137,18 @@ FrameView MakeFrameView(const CorridorScene& scene) {
   view.direction = {std::cos(pitch) * std::cos(yaw), std::sin(pitch), std::cos(pitch) * std::sin(yaw)};
   view.yaw = scene.yaw;
   view.pitch = scene.pitch;
-  view.visible_first = scene.visible_first;
-  view.visible_last = scene.visible_last;
+  view.fog_start = engine::kFogStart;
+  view.fog_end = engine::kFogEnd;
+  const SegmentRange visible = VisibleSegments(scene, scene.yaw);
+  view.visible_first = visible.first;
+  view.visible_last = visible.last;
   return view;
 }
 
-void RenderScene(CorridorScene& scene, gfx::Device* device) {
-  scene.render_pitch = scene.pitch;
-  scene.render_yaw = scene.yaw;
-  ComputeVisibleRange(scene);
-  RenderCurrentState(scene, device, MakeFrameView(scene));
+void RenderScene(const CorridorScene& scene, gfx::Device* device) {
+  const FrameView view = MakeFrameView(scene);
+  if (device) device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW, view.view);
+  RenderCurrentState(scene, device, view);
   if (!device) return;
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);
   if (scene.fade.alpha > 0.0f) DrawFade(scene.fade, device);

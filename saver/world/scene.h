@@ -37,7 +37,7 @@ HRESULT UpdateScene(CorridorScene& scene, platform::gfx::Device* device, float d
 // the visible segments as they stand.
 FrameView MakeFrameView(const CorridorScene& scene);
 // One frame's drawing, between BeginScene and EndScene.
-void RenderScene(CorridorScene& scene, platform::gfx::Device* device);
+void RenderScene(const CorridorScene& scene, platform::gfx::Device* device);
 // After RenderScene: redraws the code texture when the slow tick asked for
 // it and the coded world runs; lowers the flag.
 void RedrawCodeTexture(CorridorScene& scene, platform::gfx::Device* device);

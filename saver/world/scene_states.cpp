@@ -14,8 +14,8 @@ void UpdateCorridorWalk(CorridorScene& scene, platform::gfx::Device*, float dt) 
   StepWalk(scene, dt);
 }
 
-void RenderCorridor(const CorridorScene& scene, platform::gfx::Device* device, const FrameView&) {
-  DrawCorridorInLook(scene, device);
+void RenderCorridor(const CorridorScene& scene, platform::gfx::Device* device, const FrameView& view) {
+  DrawCorridorInLook(scene, device, view);
 }
 
 constexpr StateOperations kCorridor{UpdateCorridorWalk, RenderCorridor};

@@ -148,7 +148,7 @@ void Draw(const CorridorScene& scene, gfx::Device* device, const FrameView& view
     case AgentPhase::DoorOpens:
     case AgentPhase::Shooting:
     case AgentPhase::FadeOut:
-      DrawCorridorInLook(scene, device);
+      DrawCorridorInLook(scene, device, view);
       DrawFigure(scene, device, view);
       return;
     case AgentPhase::Dark:
@@ -157,7 +157,7 @@ void Draw(const CorridorScene& scene, gfx::Device* device, const FrameView& view
       DrawBanner(device, scene.textures.banner_agent.get(), 255.0f);
       return;
     default:
-      DrawCorridorInLook(scene, device);
+      DrawCorridorInLook(scene, device, view);
   }
 }
 

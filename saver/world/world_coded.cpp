@@ -147,10 +147,9 @@ void DrawCodeWorld(const CorridorScene& scene, platform::gfx::Device* device,
       t.code_box[3].get(), t.code_box[4].get(), t.code_box[5].get()};
   ApplyRenderBlock(device, RenderBlock::Solid);
   device->SetRenderState(platform::gfx::D3DRENDERSTATE_FOGENABLE, 0);
-  DrawCodeBox(scene.effects.box, device, faces, alpha);
+  DrawCodeBox(scene.effects.box, device, faces, view.view, alpha);
   if (scene.glyph_font) {
-    DrawCodeRain(scene.effects.rain, device, *scene.glyph_font,
-                 view.eye, view.direction, alpha);
+    DrawCodeRain(scene.effects.rain, device, *scene.glyph_font, view, alpha);
   }
   DrawBeams(scene.effects.beams, device, view.eye, t.lamp.get());
   ApplyRenderBlock(device, RenderBlock::Solid);

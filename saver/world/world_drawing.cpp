@@ -38,16 +38,16 @@ void DrawWorldSideWall(const CorridorScene& scene, gfx::Device* device) {
 
 }  // namespace
 
-void DrawCorridorInLook(const CorridorScene& scene, gfx::Device* device) {
+void DrawCorridorInLook(const CorridorScene& scene, gfx::Device* device, const FrameView& view) {
   if (scene.coded_look) {
-    RenderCodedCorridor(scene, device);
+    RenderCodedCorridor(scene, device, view);
   } else {
-    RenderPlainCorridor(scene, device);
+    RenderPlainCorridor(scene, device, view);
   }
 }
 
-void DrawDoorPhases(const CorridorScene& scene, gfx::Device* device, const FrameView&) {
-  DrawCorridorInLook(scene, device);
+void DrawDoorPhases(const CorridorScene& scene, gfx::Device* device, const FrameView& view) {
+  DrawCorridorInLook(scene, device, view);
   if (device && scene.position.z < -scene.half_width) DrawWorldSideWall(scene, device);
 }
 

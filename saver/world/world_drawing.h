@@ -13,7 +13,8 @@
 namespace saver::world {
 
 // The corridor in the current look, the visit's door swung by door_angle.
-void DrawCorridorInLook(const CorridorScene& scene, platform::gfx::Device* device);
+void DrawCorridorInLook(const CorridorScene& scene, platform::gfx::Device* device,
+                        const FrameView& view);
 // The approach, door and return phases: the corridor with the door, and
 // while the camera walks out of a world (behind the -z wall) the black
 // panels round the doorway it walks through.

@@ -78,7 +78,7 @@ void Draw(const CorridorScene& scene, platform::gfx::Device* device, const Frame
   switch (PhaseOf<VisitPhase>(scene)) {
     case VisitPhase::Show:
     case VisitPhase::ShowEnds:
-      DrawSparks(scene.effects.sparks, device, scene.textures.spark.get());
+      DrawSparks(scene.effects.sparks, device, scene.textures.spark.get(), view.view);
       if (scene.visit.flash_on) DrawBanner(device, scene.textures.banner_errors.get(), 255.0f);
       return;
     default:

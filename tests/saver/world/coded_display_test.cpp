@@ -143,13 +143,11 @@ TEST_F(CodedFrames, RainBoxBeamsAndSparksTogether) {
   ASSERT_EQ(saver::engine::BeginFrame(), 0);
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);
   device->SetRenderState(gfx::D3DRENDERSTATE_ZENABLE, gfx::D3DZB_FALSE);
-  DrawCodeBox(effects.box, device, faces, 110);
-  const Vector3 direction = {std::cos(10 * gfx::kDegreesToRadians) * std::cos(20 * gfx::kDegreesToRadians),
-                             std::sin(10 * gfx::kDegreesToRadians),
-                             std::cos(10 * gfx::kDegreesToRadians) * std::sin(20 * gfx::kDegreesToRadians)};
-  DrawCodeRain(effects.rain, device, textures.font, scene.position, direction, 255);
+  const FrameView view = MakeFrameView(scene);
+  DrawCodeBox(effects.box, device, faces, view.view, 110);
+  DrawCodeRain(effects.rain, device, textures.font, view, 255);
   DrawBeams(effects.beams, device, scene.position, scene.textures.lamp.get());
-  DrawSparks(effects.sparks, device, scene.textures.spark.get());
+  DrawSparks(effects.sparks, device, scene.textures.spark.get(), view.view);
   ASSERT_EQ(saver::engine::EndFrame(), 0);
   const Frame f = Grab("coded-effects.png");
 

@@ -105,7 +105,10 @@ TEST(CodeRainTest, OnlyStreamsInViewAreDrawnOneCallPerGlyphImage) {
   rain.streams[1].length = 8;
   backend->ClearCalls();
   saver::engine::GlyphFont& font = saver::engine::Textures().font;
-  DrawCodeRain(rain, device, font, eye, {1, 0, 0}, 255);
+  FrameView view;
+  view.eye = eye;
+  view.direction = {1, 0, 0};
+  DrawCodeRain(rain, device, font, view, 255);
   EXPECT_TRUE(rain.streams[0].visible);
   EXPECT_FALSE(rain.streams[1].visible);
   std::uint32_t vertices = 0;

@@ -274,13 +274,14 @@ TEST_F(CodedCorridor, EverySurfaceWearsTheCodeTextureInBlackFogAndNearJointsGlow
   const double lamp = static_cast<double>(scene.textures.lamp->serial());
   const float camera_x = SegmentCentre(scene, 5);
   const auto draws = RenderAt(camera_x, 0.0f);
+  const FrameView frame = MakeFrameView(scene);
 
   int glowing_segments = 0;
-  for (int i = scene.visible_first; i < scene.visible_last; ++i)
+  for (int i = frame.visible_first; i < frame.visible_last; ++i)
     if (JointGlow(std::fabs(SegmentCentre(scene, i) + scene.segment_half_length - camera_x)) > 0)
       ++glowing_segments;
   ASSERT_GT(glowing_segments, 0);
-  ASSERT_LT(glowing_segments, scene.visible_last - scene.visible_first);
+  ASSERT_LT(glowing_segments, frame.visible_last - frame.visible_first);
 
   int strips = 0, surfaces = 0, added = 0;
   for (const Draw& d : draws) {
@@ -303,7 +304,7 @@ TEST_F(CodedCorridor, EverySurfaceWearsTheCodeTextureInBlackFogAndNearJointsGlow
     }
   }
   // Two walls and two doors per segment, the two layers of floor and ceiling.
-  const int segments = scene.visible_last - scene.visible_first;
+  const int segments = frame.visible_last - frame.visible_first;
   EXPECT_GE(surfaces, 8 * segments);
   EXPECT_EQ(added, 2 * segments);
   // Per glowing segment and side: the joint and three door edges, 10 quads each.

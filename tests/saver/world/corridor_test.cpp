@@ -63,8 +63,8 @@ TEST(Walk, ALongFrameTurnsBackInsideTheCorridor) {
     EXPECT_GT(scene->position.x, StartWallX(*scene));
     EXPECT_LT(scene->position.x, EndWallX(*scene));
     EXPECT_EQ(scene->walk_direction, 180.0f - direction);
-    ComputeVisibleRange(*scene);
-    EXPECT_LT(scene->visible_first, scene->visible_last);
+    const SegmentRange visible = VisibleSegments(*scene, scene->yaw);
+    EXPECT_LT(visible.first, visible.last);
   }
 }
 
@@ -86,10 +86,9 @@ TEST(VisibleRange, ClipsAtTheEndsAndCountsYaw90And270AsLookingBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "segment " << c.segment << " yaw " << c.yaw);
     scene->position.x = SegmentCentre(*scene, c.segment) + 1.0f;
-    scene->render_yaw = c.yaw;
-    ComputeVisibleRange(*scene);
-    EXPECT_EQ(scene->visible_first, c.first);
-    EXPECT_EQ(scene->visible_last, c.last);
+    const SegmentRange visible = VisibleSegments(*scene, c.yaw);
+    EXPECT_EQ(visible.first, c.first);
+    EXPECT_EQ(visible.last, c.last);
   }
 }
 

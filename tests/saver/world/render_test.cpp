@@ -107,8 +107,9 @@ class PlainCorridor : public testing::Test {
 TEST_F(PlainCorridor, MirrorPassThenFloorThenCorridorWithLamps) {
   const auto draws = RenderAt(5, 0.0f);
   CorridorScene& scene = Scene();
-  ASSERT_EQ(scene.visible_first, 4);
-  ASSERT_EQ(scene.visible_last, 16);
+  const FrameView frame = MakeFrameView(scene);
+  ASSERT_EQ(frame.visible_first, 4);
+  ASSERT_EQ(frame.visible_last, 16);
   const int segments = 12;
   gfx::Matrix view;
   device_->GetTransform(gfx::D3DTRANSFORMSTATE_VIEW, &view);
@@ -190,7 +191,7 @@ TEST_F(PlainCorridor, MirrorPassThenFloorThenCorridorWithLamps) {
   // The floor covers the visible segments end to end, whatever the draws.
   std::sort(floor_spans.begin(), floor_spans.end());
   const float two_l = 2.0f * scene.segment_half_length;
-  float floor_end = StartWallX(scene) + two_l * scene.visible_first;
+  float floor_end = StartWallX(scene) + two_l * frame.visible_first;
   for (const auto& [from, to] : floor_spans) {
     EXPECT_NEAR(from, floor_end, 1e-3f);
     // Pieces meet exactly: a crack would show the dark reflection.
@@ -199,11 +200,11 @@ TEST_F(PlainCorridor, MirrorPassThenFloorThenCorridorWithLamps) {
     }
     floor_end = to;
   }
-  EXPECT_NEAR(floor_end, StartWallX(scene) + two_l * scene.visible_last, 1e-3f);
+  EXPECT_NEAR(floor_end, StartWallX(scene) + two_l * frame.visible_last, 1e-3f);
   EXPECT_LT(floor_spans.size(), std::size_t{segments});
   EXPECT_GT(lost_in_fog, 0u);
   EXPECT_LE(lost_in_fog, 18u);  // three faces, not the segments' models
-  EXPECT_NEAR(corridor_reach, StartWallX(scene) + two_l * scene.visible_last, 1e-3f);
+  EXPECT_NEAR(corridor_reach, StartWallX(scene) + two_l * frame.visible_last, 1e-3f);
   EXPECT_EQ(lamps, 1);
   // The shipped glow fades out before its square's corners, so they are cut.
   EXPECT_LT(GlowReach(*scene.textures.lamp, 60.0f / 255.0f), 1.6f);
