@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 constexpr char kRequestSeparator = '\x1e';
 constexpr std::size_t kMaxRequestBody = 64 * 1024;  // the server refuses longer bodies
 constexpr const char* kOutsideText = "outside-www";
+constexpr const char* kOutsideRoot = "<Secret";  // the XML document outside www starts so
 constexpr const char* kPollId = "4";
 const std::vector<std::pair<std::string, std::string>> kPollCases = {{"1", "One"}, {"2", "Two <b>"}, {"3", "Three"}};
 constexpr const char* kPollQuestion = "Best & worst?";
@@ -46,7 +47,7 @@ struct DataFolder {
     std::string pattern = (fs::temp_directory_path() / "maker-requests-XXXXXX").string();
     FUZZ_CHECK(mkdtemp(pattern.data()));
     root = pattern;
-    Write(root / "secret.xml", std::string("<Secret text=\"") + kOutsideText + "\"/>");
+    Write(root / "secret.xml", std::string(kOutsideRoot) + " text=\"" + kOutsideText + "\"/>");
     Write(root / "secret.png", kOutsideText);
     Write(root / "www/manager/xml/main.xml",
           "<Main version=\"1.2\" href=\"@SERVER@/manager/download/latest/\"/>");
@@ -99,7 +100,8 @@ void CheckGet(const DataFolder& data, const maker::Reply& reply, const std::stri
     return;
   }
   FUZZ_CHECK(reply.contentType == "text/xml");
-  FUZZ_CHECK(reply.body.find(kOutsideText) == std::string::npos);
+  // (The Host header may hold any text, but never a '<' unescaped.)
+  FUZZ_CHECK(reply.body.find(kOutsideRoot) == std::string::npos);
   // The origin stays one attribute value, whatever the Host header holds.
   if (reply.body.rfind("<Main", 0) == 0 && IsPrintableAscii(host)) {
     TiXmlDocument document;
