@@ -42,11 +42,6 @@ std::string MimeType(const std::string& file) {
   return "application/octet-stream";
 }
 
-std::string Field(const FormFields& form, const std::string& name) {
-  auto found = form.lower_bound(name);  // the first of its name, as the HTTP library reads it
-  return found == form.end() || found->first != name ? std::string() : found->second;
-}
-
 Reply Text(const std::string& text) { return {200, "text/plain", text, {}, 0}; }
 
 Reply NotFound() { return {404, {}, {}, {}, 0}; }
@@ -100,7 +95,7 @@ Reply StaticFile(Site& site, const Request& request) {
 }
 
 Reply Vote(Site& site, const Request& request) {
-  std::string poll = Field(request.form, "q"), answer = Field(request.form, "a"), question;
+  std::string poll = FirstField(request.form, "q"), answer = FirstField(request.form, "a"), question;
   std::vector<PollCase> cases;
   bool known = LoadPoll(site.www, poll, question, cases) &&
                std::any_of(cases.begin(), cases.end(), [&](const PollCase& c) { return c.id == answer; });
@@ -109,7 +104,7 @@ Reply Vote(Site& site, const Request& request) {
 
 // The poll's results: each case with its share of the votes in whole percent.
 Reply PollResults(Site& site, const Request& request) {
-  std::string poll = Field(request.form, "poll"), question;
+  std::string poll = FirstField(request.form, "poll"), question;
   std::vector<PollCase> cases;
   if (!LoadPoll(site.www, poll, question, cases)) return NotFound();
   auto counts = site.store.CountVotes(poll);
@@ -127,14 +122,15 @@ Reply PollResults(Site& site, const Request& request) {
 
 Reply Contact(Site& site, const Request& request) {
   const FormFields& form = request.form;
-  bool complete = form.count("submitted") && !Field(form, "email").empty() && !Field(form, "message").empty();
-  bool stored = complete && site.store.AddContact(Field(form, "name"), Field(form, "email"), Field(form, "subject"),
-                                                  Field(form, "message"));
+  bool complete =
+      form.count("submitted") && !FirstField(form, "email").empty() && !FirstField(form, "message").empty();
+  bool stored = complete && site.store.AddContact(FirstField(form, "name"), FirstField(form, "email"),
+                                                  FirstField(form, "subject"), FirstField(form, "message"));
   return Text(stored ? kContactStored : kFormRefused);
 }
 
 Reply Subscribe(Site& site, const Request& request) {
-  switch (site.store.Subscribe(Field(request.form, "email"))) {
+  switch (site.store.Subscribe(FirstField(request.form, "email"))) {
     case SubscribeResult::Added: return Text(kSubscribed);
     case SubscribeResult::AlreadySubscribed: return Text(kAlreadySubscribed);
     case SubscribeResult::Invalid: break;
@@ -154,6 +150,11 @@ constexpr std::array kRoutes{
 }  // namespace
 
 std::span<const Route> Routes() { return kRoutes; }
+
+std::string FirstField(const FormFields& form, const std::string& name) {
+  auto found = form.lower_bound(name);  // the first of its name, as the HTTP library reads it
+  return found == form.end() || found->first != name ? std::string() : found->second;
+}
 
 FormFields ParseFormBody(const std::string& body) {
   httplib::Params fields;

@@ -5,6 +5,7 @@
 // is the one place that names them; the server's main only wires it to the
 // HTTP library.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -41,6 +42,9 @@ struct Site {
   FormStore& store;
 };
 
+// Longer request bodies are refused before any handler sees them.
+inline constexpr std::size_t kMaxRequestBody = 64 * 1024;
+
 enum class Method { Get, Post };
 
 struct Route {
@@ -52,6 +56,9 @@ struct Route {
 // Every route, in the order they are tried: the first whose pattern matches
 // answers.
 std::span<const Route> Routes();
+
+// The value of a form's first field of that name, "" when there is none.
+std::string FirstField(const FormFields& form, const std::string& name);
 
 // The fields of an application/x-www-form-urlencoded body, decoded the way
 // the HTTP library decodes a posted form.

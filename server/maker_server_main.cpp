@@ -33,8 +33,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr std::size_t kMaxRequestBody = 64 * 1024;
-
 // Sends a handler's reply: a streamed file goes out a piece at a time with
 // its Content-Length.
 void Send(const maker::Reply& reply, httplib::Response& response) {
@@ -101,7 +99,7 @@ int main(int argc, char** argv) {
   maker::Site site{www, store};
 
   httplib::Server server;
-  server.set_payload_max_length(kMaxRequestBody);
+  server.set_payload_max_length(maker::kMaxRequestBody);
   server.set_read_timeout(30, 0);
   server.set_write_timeout(30, 0);
   for (const maker::Route& route : maker::Routes()) {

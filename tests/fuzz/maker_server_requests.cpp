@@ -28,7 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kRequestSeparator = '\x1e';
-constexpr std::size_t kMaxRequestBody = 64 * 1024;  // the server refuses longer bodies
 constexpr const char* kOutsideText = "outside-www";
 constexpr const char* kOutsideRoot = "<Secret";  // the XML document outside www starts so
 constexpr const char* kPollId = "4";
@@ -73,11 +72,6 @@ struct DataFolder {
     return *folder;
   }
 };
-
-std::string First(const maker::FormFields& form, const std::string& name) {
-  auto found = form.lower_bound(name);
-  return found == form.end() || found->first != name ? std::string() : found->second;
-}
 
 bool IsPrintableAscii(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
@@ -126,7 +120,7 @@ void CheckText(const maker::Reply& reply, std::initializer_list<const char*> ans
 
 void CheckVote(const maker::Reply& reply, const maker::FormFields& form, Stored& stored) {
   CheckText(reply, {maker::kVoteStored, maker::kFormRefused});
-  const std::string poll = First(form, "q"), answer = First(form, "a");
+  const std::string poll = maker::FirstField(form, "q"), answer = maker::FirstField(form, "a");
   const bool known = poll == kPollId && std::any_of(kPollCases.begin(), kPollCases.end(),
                                                     [&](const auto& c) { return c.first == answer; });
   FUZZ_CHECK((reply.body == maker::kVoteStored) == known);
@@ -134,7 +128,7 @@ void CheckVote(const maker::Reply& reply, const maker::FormFields& form, Stored&
 }
 
 void CheckResults(const maker::Reply& reply, const maker::FormFields& form, const Stored& stored) {
-  if (First(form, "poll") != kPollId) {
+  if (maker::FirstField(form, "poll") != kPollId) {
     FUZZ_CHECK(reply.status == 404 && reply.body.empty());
     return;
   }
@@ -163,13 +157,14 @@ void CheckResults(const maker::Reply& reply, const maker::FormFields& form, cons
 
 void CheckContact(const maker::Reply& reply, const maker::FormFields& form) {
   CheckText(reply, {maker::kContactStored, maker::kFormRefused});
-  const bool complete = form.count("submitted") && !First(form, "email").empty() && !First(form, "message").empty();
+  const bool complete = form.count("submitted") && !maker::FirstField(form, "email").empty() &&
+                        !maker::FirstField(form, "message").empty();
   FUZZ_CHECK((reply.body == maker::kContactStored) == complete);
 }
 
 void CheckSubscribe(const maker::Reply& reply, const maker::FormFields& form, Stored& stored) {
   CheckText(reply, {maker::kSubscribed, maker::kAlreadySubscribed, maker::kNotSubscribable});
-  std::string email = First(form, "email");
+  std::string email = maker::FirstField(form, "email");
   if (!maker::IsSubscribableAddress(email)) {
     FUZZ_CHECK(reply.body == maker::kNotSubscribable);
     return;
@@ -199,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const maker::Route& route = routes[static_cast<unsigned char>(request_text[0]) % routes.size()];
     const std::size_t line_end = std::min(request_text.find('\n'), request_text.size());
     const std::string rest = line_end < request_text.size() ? request_text.substr(line_end + 1) : std::string();
-    if (rest.size() > kMaxRequestBody) continue;
+    if (rest.size() > maker::kMaxRequestBody) continue;
 
     maker::Request request;
     request.path = httplib::detail::decode_url(request_text.substr(1, line_end - 1), false);
