@@ -1,12 +1,13 @@
 // The maker server's request handlers on a data folder with a small www
 // tree (an XML document naming the server, the poll, an installer, a picture,
 // and links leading out of www) and a fresh SQLite form store per input.
-// Input: requests separated by the byte 0x1e; in each, the first byte picks
-// the route, the rest up to the first line break is the path (percent-encoded,
-// decoded as the HTTP library does) and the rest is the form body, or for a
-// GET the Host header. Checked: a GET answers only files inside www, with
-// the origin it names intact; each form gets one of its documented answers,
-// the one its fields call for; votes come back as the poll's shares.
+// Input: up to 16 requests separated by the byte 0x1e; in each, the first
+// byte picks the route, the rest up to the first line break is the path
+// (percent-encoded, decoded as the HTTP library does) and the rest is the
+// form body, or for a GET the Host header. Checked: a GET answers only files
+// inside www, with the origin it names intact; each form gets one of its
+// documented answers, the one its fields call for; votes come back as the
+// poll's shares.
 #include <httplib.h>
 #include <stdlib.h>
 #include <tinyxml.h>
@@ -28,6 +29,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kRequestSeparator = '\x1e';
+// Enough for every sequence the checks follow (a vote and its results, an
+// address subscribed twice); longer inputs only repeat requests, which the
+// fuzzer counts as new behaviour and slows down on.
+constexpr int kMostRequests = 16;
 constexpr const char* kOutsideText = "outside-www";
 constexpr const char* kOutsideRoot = "<Secret";  // the XML document outside www starts so
 constexpr const char* kPollId = "4";
@@ -185,12 +190,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const maker::Route> routes = maker::Routes();
 
   const std::string input(reinterpret_cast<const char*>(data), size);
-  for (std::size_t start = 0; start < input.size();) {
+  int requests = 0;
+  for (std::size_t start = 0; start < input.size() && requests < kMostRequests;) {
     std::size_t end = input.find(kRequestSeparator, start);
     if (end == std::string::npos) end = input.size();
     const std::string request_text = input.substr(start, end - start);
     start = end + 1;
     if (request_text.empty()) continue;
+    ++requests;
     const maker::Route& route = routes[static_cast<unsigned char>(request_text[0]) % routes.size()];
     const std::size_t line_end = std::min(request_text.find('\n'), request_text.size());
     const std::string rest = line_end < request_text.size() ? request_text.substr(line_end + 1) : std::string();
