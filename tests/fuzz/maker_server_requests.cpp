@@ -1,6 +1,7 @@
 // The maker server's request handlers on a data folder with a small www
 // tree (an XML document naming the server, the poll, an installer, a picture,
-// and links leading out of www) and a fresh SQLite form store per input.
+// and links leading out of www) and a fresh SQLite form store (in memory)
+// per input.
 // Input: up to 16 requests separated by the byte 0x1e; in each, the first
 // byte picks the route, the rest up to the first line break is the path
 // (percent-encoded, decoded as the HTTP library does) and the rest is the
@@ -199,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (request_text.empty()) continue;
     ++requests;
     const maker::Route& route = routes[static_cast<unsigned char>(request_text[0]) % routes.size()];
-    const std::size_t line_end = std::min(request_text.find('\n'), request_text.size());
+    const std::size_t line_end = std::min(request_text.find('\n', 1), request_text.size());
     const std::string rest = line_end < request_text.size() ? request_text.substr(line_end + 1) : std::string();
     if (rest.size() > maker::kMaxRequestBody) continue;
 
