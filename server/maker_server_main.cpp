@@ -16,91 +16,38 @@
 // The poll being voted on is DIR/www/manager/xml/poll.xml. With port 0 a
 // free port is chosen; the first line on standard output is the server's URL.
 #include <httplib.h>  // before anything that could pull in X11 headers
-#include <tinyxml.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/form_store.h"
+#include "server/maker_requests.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-constexpr std::size_t kMaxRequestBody = 64 * 1024;
-
-std::string XmlEscape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-// The file a GET path names under root, or "" when it would leave root or
-// names no regular file.
-std::string FileUnder(const fs::path& root, const std::string& path) {
-  if (path.find("..") != std::string::npos || path.find('\\') != std::string::npos ||
-      path.find('\0') != std::string::npos) {
-    return {};
-  }
-  std::error_code error;
-  fs::path file = fs::weakly_canonical(root / fs::path(path).relative_path(), error);
-  if (error) return {};
-  std::string text = file.string();
-  std::string prefix = root.string() + "/";
-  if (text.compare(0, prefix.size(), prefix) != 0 || !fs::is_regular_file(file, error)) return {};
-  return text;
-}
-
-std::string MimeType(const std::string& file) {
-  auto ends = [&](const char* suffix) {
-    std::size_t n = std::strlen(suffix);
-    return file.size() >= n && file.compare(file.size() - n, n, suffix) == 0;
-  };
-  if (ends(".xml")) return "text/xml";
-  if (ends(".png")) return "image/png";
-  if (ends(".jpg") || ends(".jpeg")) return "image/jpeg";
-  if (ends(".gif")) return "image/gif";
-  if (ends(".html")) return "text/html";
-  return "application/octet-stream";
-}
-
-// Streams the file with its Content-Length, a piece at a time. XML
-// documents are sent whole with every "@SERVER@" replaced by this server's
-// origin as the client named it, so a data folder works on any port.
-void SendFile(const std::string& file, const httplib::Request& request, httplib::Response& response) {
-  if (MimeType(file) == "text/xml") {
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string origin = XmlEscape("http://" + request.get_header_value("Host"));
-    for (std::size_t at = text.find("@SERVER@"); at != std::string::npos; at = text.find("@SERVER@", at)) {
-      text.replace(at, 8, origin);
-      at += origin.size();
-    }
-    response.set_content(text, "text/xml");
+// Sends a handler's reply: a streamed file goes out a piece at a time with
+// its Content-Length.
+void Send(const maker::Reply& reply, httplib::Response& response) {
+  response.status = reply.status;
+  if (reply.file.empty()) {
+    if (!reply.contentType.empty()) response.set_content(reply.body, reply.contentType);
     return;
   }
-  std::error_code error;
-  auto size = fs::file_size(file, error);
-  auto stream = std::make_shared<std::ifstream>(file, std::ios::binary);
-  if (error || !*stream) {
+  auto stream = std::make_shared<std::ifstream>(reply.file, std::ios::binary);
+  if (!*stream) {
     response.status = 404;
     return;
   }
   response.set_content_provider(
-      static_cast<std::size_t>(size), MimeType(file),
+      static_cast<std::size_t>(reply.fileSize), reply.contentType,
       [stream](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
         static thread_local std::vector<char> buffer(256 * 1024);
         stream->seekg(static_cast<std::streamoff>(offset));
@@ -110,24 +57,6 @@ void SendFile(const std::string& file, const httplib::Request& request, httplib:
         if (got <= 0) return false;
         return sink.write(buffer.data(), static_cast<std::size_t>(got));
       });
-}
-
-struct PollCase {
-  std::string id, label;
-};
-
-// The current poll from poll.xml, if it is the one asked for.
-bool LoadPoll(const fs::path& www, const std::string& poll_id, std::string& question,
-              std::vector<PollCase>& cases) {
-  TiXmlDocument document;
-  if (!document.LoadFile((www / "manager/xml/poll.xml").string().c_str())) return false;
-  TiXmlElement* poll = document.FirstChildElement("Poll");
-  if (!poll || !poll->Attribute("id") || poll_id != poll->Attribute("id")) return false;
-  question = poll->Attribute("question") ? poll->Attribute("question") : "";
-  for (TiXmlElement* c = poll->FirstChildElement("Case"); c; c = c->NextSiblingElement("Case")) {
-    cases.push_back({c->Attribute("id") ? c->Attribute("id") : "", c->Attribute("label") ? c->Attribute("label") : ""});
-  }
-  return true;
 }
 
 void Usage() { std::fprintf(stderr, "Usage: maker-server --data DIR --listen ADDR:PORT\n"); }
@@ -167,64 +96,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "maker-server: %s\n", store.error().c_str());
     return 1;
   }
+  maker::Site site{www, store};
 
   httplib::Server server;
-  server.set_payload_max_length(kMaxRequestBody);
+  server.set_payload_max_length(maker::kMaxRequestBody);
   server.set_read_timeout(30, 0);
   server.set_write_timeout(30, 0);
-
-  server.Get("/manager/download/latest/", [&](const httplib::Request& request, httplib::Response& response) {
-    std::string file = FileUnder(www, "manager/download/latest/installer");
-    if (file.empty()) response.status = 404;
-    else SendFile(file, request, response);
-  });
-  server.Get(R"(/(.*))", [&](const httplib::Request& request, httplib::Response& response) {
-    std::string file = FileUnder(www, request.path);
-    if (file.empty()) response.status = 404;
-    else SendFile(file, request, response);
-  });
-
-  server.Post("/manager/vote/", [&](const httplib::Request& request, httplib::Response& response) {
-    std::string poll = request.get_param_value("q"), answer = request.get_param_value("a"), question;
-    std::vector<PollCase> cases;
-    bool known = LoadPoll(www, poll, question, cases) &&
-                 std::any_of(cases.begin(), cases.end(), [&](const PollCase& c) { return c.id == answer; });
-    response.set_content(known && store.AddVote(poll, answer) ? "OK" : "ERROR", "text/plain");
-  });
-  server.Post("/manager/vote/view.html", [&](const httplib::Request& request, httplib::Response& response) {
-    std::string poll = request.get_param_value("poll"), question;
-    std::vector<PollCase> cases;
-    if (!LoadPoll(www, poll, question, cases)) {
-      response.status = 404;
-      return;
-    }
-    auto counts = store.CountVotes(poll);
-    std::vector<std::int64_t> values;
-    for (const PollCase& c : cases) values.push_back(counts.count(c.id) ? counts[c.id] : 0);
-    std::vector<int> shares = maker::PercentShares(values);
-    std::string xml = "<?xml version=\"1.0\" ?>\n<Poll question=\"" + XmlEscape(question) + "\">\n";
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-      xml += "  <Case id=\"" + XmlEscape(cases[i].id) + "\" label=\"" + XmlEscape(cases[i].label) + "\" part=\"" +
-             std::to_string(shares[i]) + "\"/>\n";
-    }
-    xml += "</Poll>\n";
-    response.set_content(xml, "text/xml");
-  });
-  server.Post("/manager/contact/index.html", [&](const httplib::Request& request, httplib::Response& response) {
-    bool complete = request.has_param("submitted") && !request.get_param_value("email").empty() &&
-                    !request.get_param_value("message").empty();
-    bool stored = complete && store.AddContact(request.get_param_value("name"), request.get_param_value("email"),
-                                               request.get_param_value("subject"),
-                                               request.get_param_value("message"));
-    response.set_content(stored ? "Done" : "ERROR", "text/plain");
-  });
-  server.Post("/subscribe_manager.php", [&](const httplib::Request& request, httplib::Response& response) {
-    switch (store.Subscribe(request.get_param_value("email"))) {
-      case maker::SubscribeResult::Added: response.set_content("200", "text/plain"); break;
-      case maker::SubscribeResult::AlreadySubscribed: response.set_content("300", "text/plain"); break;
-      case maker::SubscribeResult::Invalid: response.set_content("304", "text/plain"); break;
-    }
-  });
+  for (const maker::Route& route : maker::Routes()) {
+    auto handler = [&site, answer = route.answer](const httplib::Request& request, httplib::Response& response) {
+      Send(answer(site, {request.path, request.get_header_value("Host"), request.params}), response);
+    };
+    if (route.method == maker::Method::Get) server.Get(route.pattern, handler);
+    else server.Post(route.pattern, handler);
+  }
 
   int bound = port == 0 ? server.bind_to_any_port(host.c_str()) : (server.bind_to_port(host.c_str(), port) ? port : -1);
   if (bound <= 0) {

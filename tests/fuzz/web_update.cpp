@@ -10,6 +10,8 @@
 #include <netinet/in.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -170,6 +172,16 @@ void CheckEntries(const manager::ConfigurationDocument& document) {
 }
 
 }  // namespace
+
+// The update pauses briefly for the user's eyes and for other programs (10 ms
+// before a progress closes, 100 ms before a screenshot is moved into place);
+// here nobody watches and nothing else holds the files, and those pauses
+// took most of every run. Sleeps under a second return at once; longer ones
+// (libFuzzer's own timers) still sleep.
+extern "C" int nanosleep(const struct timespec* request, struct timespec* remaining) {
+  if (request && request->tv_sec == 0) return 0;
+  return static_cast<int>(syscall(SYS_nanosleep, request, remaining));
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
