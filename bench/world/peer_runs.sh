@@ -59,7 +59,7 @@ run_between() {
     wait_for() {  # PATTERN: true once the output shows it
       local end=$(( SECONDS + limit ))
       while (( SECONDS < end )); do
-        grep -q -- "$1" "$dir/out.log" && return 0
+        grep -q -- "$1" "$dir/out.log" 2>/dev/null && return 0
         kill -0 $pid 2>/dev/null || return 1
         sleep 0.1
       done

@@ -110,16 +110,14 @@ for size in 800x600 1920x1080; do
     # shellcheck disable=SC2086
     row "$size" "$name" "${med[$name]}" "" "$(printf '%s\n' ${ms_of[$size,$name]} | grep -v n/a | median)" ""
   done
-  ratio() { awk -v a="${med[$1]:-0}" -v b="${med[$2]:-0}" 'BEGIN { if (a > 0 && b > 0) printf "%.2f", a / b; else print "n/a" }'; }
-  row "$size" "coded / glmatrix" "$(ratio coded glmatrix)" "" "" ""
-  [[ -n ${med[flight]:-} ]] && row "$size" "flight / glmatrix" "$(ratio flight glmatrix)" "" "" ""
-  row "$size" "plain / maze3d" "$(ratio plain maze3d)" "" "" ""
-  row "$size" "plain / plain-bare" "$(ratio plain plain-bare)" "" "" ""
-  if [[ -n $base_saver ]]; then
-    row "$size" "plain / base-plain" "$(ratio plain base-plain)" "" "" ""
-    row "$size" "coded / base-coded" "$(ratio coded base-coded)" "" "" ""
-    [[ -n ${med[base-flight]:-} ]] && row "$size" "flight / base-flight" "$(ratio flight base-flight)" "" "" ""
-  fi
+  # A ratio row for each pair whose rows ran.
+  for pair in coded/glmatrix flight/glmatrix plain/maze3d plain/plain-bare plain/base-plain \
+              coded/base-coded flight/base-flight; do
+    a=${pair%/*} b=${pair#*/}
+    [[ -n ${med[$a]:-} && -n ${med[$b]:-} ]] || continue
+    row "$size" "$a / $b" "$(awk -v a="${med[$a]}" -v b="${med[$b]}" \
+      'BEGIN { if (a > 0 && b > 0) printf "%.2f", a / b; else print "n/a" }')" "" "" ""
+  done
   unset med
 done
 echo "(ratios of median frame rates; above 1 favours the saver. CPU milliseconds per frame"
