@@ -9,14 +9,19 @@
 #   plain        the plain corridor (RType 2), default settings otherwise
 #   plain-bare   the same without clock, music and effects (what they cost)
 #   coded        the coded corridor (RType 3)
-#   visit-5      the plain corridor whose first door leads to the coded
-#                world (--visit 5; run only when the saver's --help lists it)
+#   flight       the coded world itself: the plain corridor's first door
+#                leads into it (--visit 5), and only the frames from the
+#                start of the free flight to the start of the fall back into
+#                the corridor count (flight, tilt up, rise among the light
+#                beams; about 36 s at any SECONDS); run only when the
+#                saver's --help lists --visit
 #   glmatrix     -window -delay 0
 #   maze3d       -window -delay 0
-#   base-plain, base-coded   with BASE=<another build dir>: the plain and
-#                the coded corridor of that build (before/after in one run)
+#   base-plain, base-coded, base-flight   with BASE=<another build dir>:
+#                the same rows of that build (before/after in one run)
+# ONLY="NAME..." runs only the rows named (the ratios need their rows).
 # Ends with the median over rounds of each program's frame rate and of the
-# ratios: coded / glmatrix, visit-5 / glmatrix, plain / maze3d. The order of
+# ratios: coded / glmatrix, flight / glmatrix, plain / maze3d. The order of
 # the programs turns by one each round, against drift in the machine's load.
 set -euo pipefail
 
@@ -38,7 +43,7 @@ coded_store=$(make_store coded RType=3)
 
 programs=(plain plain-bare coded)
 if "$saver" --help 2>&1 | grep -q -- '--visit'; then
-  programs+=(visit-5)
+  programs+=(flight)
 else
   echo "(the saver has no --visit: the coded world's flight is not measured)"
 fi
@@ -47,7 +52,20 @@ base_saver=${BASE:+$BASE/saver/corridor-saver}
 if [[ -n $base_saver ]]; then
   [[ -x $base_saver ]] || { echo "missing $base_saver" >&2; exit 1; }
   programs+=(base-plain base-coded)
+  [[ " ${programs[*]} " == *" flight "* ]] && programs+=(base-flight)
 fi
+if [[ -n ${ONLY:-} ]]; then
+  kept=()
+  for name in "${programs[@]}"; do [[ " $ONLY " == *" $name "* ]] && kept+=("$name"); done
+  programs=("${kept[@]}")
+fi
+
+# The coded world from the start of its free flight to the fall back.
+run_flight() {  # SAVER NAME SIZE
+  SCREENSAVER_REGISTRY=$plain_store CORRIDOR_SAVER_TRACE=1 \
+    run_between 'scene: state 5 phase 3 ' 'scene: state 5 phase 6 ' "$2" "$3" \
+    "$1" /s --window "$3" --no-frame-cap --visit 5
+}
 
 run_program() {  # NAME SIZE
   local size=$2
@@ -56,11 +74,12 @@ run_program() {  # NAME SIZE
     plain) SCREENSAVER_REGISTRY=$plain_store run "$1" "$size" "$saver" "${uncapped[@]}" ;;
     plain-bare) SCREENSAVER_REGISTRY=$bare_store run "$1" "$size" "$saver" "${uncapped[@]}" ;;
     coded) SCREENSAVER_REGISTRY=$coded_store run "$1" "$size" "$saver" "${uncapped[@]}" ;;
-    visit-5) SCREENSAVER_REGISTRY=$plain_store run "$1" "$size" "$saver" "${uncapped[@]}" --visit 5 ;;
+    flight) run_flight "$saver" "$1" "$size" ;;
     glmatrix) run "$1" "$size" "$peers/glmatrix" -window -geometry "${size}+0+0" -delay 0 ;;
     maze3d) run "$1" "$size" "$peers/maze3d" -window -geometry "${size}+0+0" -delay 0 ;;
     base-plain) SCREENSAVER_REGISTRY=$plain_store run "$1" "$size" "$base_saver" "${uncapped[@]}" ;;
     base-coded) SCREENSAVER_REGISTRY=$coded_store run "$1" "$size" "$base_saver" "${uncapped[@]}" ;;
+    base-flight) run_flight "$base_saver" "$1" "$size" ;;
   esac
 }
 
@@ -91,15 +110,14 @@ for size in 800x600 1920x1080; do
     # shellcheck disable=SC2086
     row "$size" "$name" "${med[$name]}" "" "$(printf '%s\n' ${ms_of[$size,$name]} | grep -v n/a | median)" ""
   done
-  ratio() { awk -v a="${med[$1]:-0}" -v b="${med[$2]:-0}" 'BEGIN { if (a > 0 && b > 0) printf "%.2f", a / b; else print "n/a" }'; }
-  row "$size" "coded / glmatrix" "$(ratio coded glmatrix)" "" "" ""
-  [[ -n ${med[visit-5]:-} ]] && row "$size" "visit-5 / glmatrix" "$(ratio visit-5 glmatrix)" "" "" ""
-  row "$size" "plain / maze3d" "$(ratio plain maze3d)" "" "" ""
-  row "$size" "plain / plain-bare" "$(ratio plain plain-bare)" "" "" ""
-  if [[ -n $base_saver ]]; then
-    row "$size" "plain / base-plain" "$(ratio plain base-plain)" "" "" ""
-    row "$size" "coded / base-coded" "$(ratio coded base-coded)" "" "" ""
-  fi
+  # A ratio row for each pair whose rows ran.
+  for pair in coded/glmatrix flight/glmatrix plain/maze3d plain/plain-bare plain/base-plain \
+              coded/base-coded flight/base-flight; do
+    a=${pair%/*} b=${pair#*/}
+    [[ -n ${med[$a]:-} && -n ${med[$b]:-} ]] || continue
+    row "$size" "$a / $b" "$(awk -v a="${med[$a]}" -v b="${med[$b]}" \
+      'BEGIN { if (a > 0 && b > 0) printf "%.2f", a / b; else print "n/a" }')" "" "" ""
+  done
   unset med
 done
 echo "(ratios of median frame rates; above 1 favours the saver. CPU milliseconds per frame"

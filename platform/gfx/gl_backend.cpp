@@ -167,11 +167,15 @@ class GlDevice : public Device {
   // vertex colour instead, with the same picture.
   enum class FogFold {
     kNone,       // no fog, or GL's fog
-    kIntoColour, // untextured: colour = lit * f + fog * (1 - f) per vertex
+    kIntoColour, // colour = lit * f + fog * (1 - f) per vertex: untextured, or
+                 // texture times colour with black fog
     kIntoStage,  // texture times white: stage 0 blends texture and fog by alpha = f
   };
   bool FogEnabled(bool pretransformed);
-  FogFold ChooseFogFold(bool pretransformed, bool lit, const float lit_color[4]);
+  FogFold ChooseFogFold(bool pretransformed, bool lit, const float lit_color[4],
+                        bool one_fog_piece);
+  bool OneFogPiece(const void* vertices, std::uint32_t count, std::uint32_t stride,
+                   const Matrix& world_view);
   void ApplyState(bool pretransformed, FogFold fold, const Matrix& world_view);
   void BindStage(std::uint32_t stage);
 
@@ -667,7 +671,29 @@ bool GlDevice::FogEnabled(bool pretransformed) {
           render_state(D3DRENDERSTATE_FOGTABLEMODE) != D3DFOG_NONE);
 }
 
-GlDevice::FogFold GlDevice::ChooseFogFold(bool pretransformed, bool lit, const float lit_color[4]) {
+// True when every vertex's depth lies in the same piece of the fog's ramp
+// (all before its start, all inside it, or all beyond its end): the fog
+// factor is then linear across the draw, and a factor interpolated from the
+// vertices equals the one GL computes per pixel.
+bool GlDevice::OneFogPiece(const void* vertices, std::uint32_t count, std::uint32_t stride,
+                           const Matrix& wv) {
+  const float start = std::bit_cast<float>(render_state(D3DRENDERSTATE_FOGSTART));
+  const float end = std::bit_cast<float>(render_state(D3DRENDERSTATE_FOGEND));
+  const auto* bytes = static_cast<const std::uint8_t*>(vertices);
+  int first_piece = -1;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    float pos[3];
+    std::memcpy(pos, bytes + static_cast<std::size_t>(i) * stride, sizeof pos);
+    const float depth = pos[0] * wv._13 + pos[1] * wv._23 + pos[2] * wv._33 + wv._43;
+    const int piece = depth <= start ? 0 : depth >= end ? 2 : 1;
+    if (first_piece < 0) first_piece = piece;
+    if (piece != first_piece) return false;
+  }
+  return true;
+}
+
+GlDevice::FogFold GlDevice::ChooseFogFold(bool pretransformed, bool lit, const float lit_color[4],
+                                          bool one_fog_piece) {
   if (!FogEnabled(pretransformed) || !lit) return FogFold::kNone;
   // The colour's alpha must go unused: no alpha test, no blend that reads
   // the source alpha (the back buffer's alpha is never written). The
@@ -689,9 +715,15 @@ GlDevice::FogFold GlDevice::ChooseFogFold(bool pretransformed, bool lit, const f
   const bool texture_times_colour =
       op0 == D3DTOP_MODULATE &&
       ((a1 == D3DTA_TEXTURE && is_colour(a2)) || (a2 == D3DTA_TEXTURE && is_colour(a1)));
+  if (!texture_times_colour || stage_state(1, D3DTSS_COLOROP) != D3DTOP_DISABLE)
+    return FogFold::kNone;
   const bool white = lit_color[0] == 1.0f && lit_color[1] == 1.0f && lit_color[2] == 1.0f;
-  if (texture_times_colour && white && stage_state(1, D3DTSS_COLOROP) == D3DTOP_DISABLE)
-    return FogFold::kIntoStage;
+  if (white) return FogFold::kIntoStage;
+  // Fog towards black only scales the colour: texture x (colour x f) is the
+  // fogged texture x colour, so the vertex colour can carry it, as long as
+  // the factor is linear across the draw.
+  if ((render_state(D3DRENDERSTATE_FOGCOLOR) & 0xFFFFFFu) == 0 && one_fog_piece)
+    return FogFold::kIntoColour;
   return FogFold::kNone;
 }
 
@@ -821,7 +853,9 @@ void GlDevice::DoDraw(PrimitiveType type, std::uint32_t fvf, const void* vertice
   }
   const Matrix wv =
       Multiply(transform(D3DTRANSFORMSTATE_WORLD), transform(D3DTRANSFORMSTATE_VIEW));
-  const FogFold fold = ChooseFogFold(pretransformed, lit, lit_color);
+  const FogFold fold =
+      ChooseFogFold(pretransformed, lit, lit_color,
+                    FogEnabled(pretransformed) && OneFogPiece(vertices, vertex_count, stride, wv));
   ApplyState(pretransformed, fold, wv);
   // Linear vertex fog: 1 at FOGSTART and nearer, 0 at FOGEND and beyond.
   const float fog_start = std::bit_cast<float>(render_state(D3DRENDERSTATE_FOGSTART));

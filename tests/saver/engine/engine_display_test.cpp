@@ -433,18 +433,19 @@ TEST_F(EngineDisplayTest, FrameDrawnIntoTheWindowMatchesTheOffScreenFrame) {
   EXPECT_LE(MaxDifference(frames[0], frames[1]), 2);
 }
 
-// A textured floor and an untextured one beside it, lit white and lying
-// inside the fog's range, drawn as the corridor draws its walls and its
-// reflection. With alpha testing on (alpha always passes) the fog comes
-// from GL's own fog; without it the device carries the vertex fog in the
-// vertex colours. The pictures must agree.
-std::vector<std::uint8_t> DrawFoggedFloors(bool alpha_test) {
+// A textured floor and an untextured one beside it, lit (white unless
+// told) and lying inside the fog's range, drawn as the corridor draws its
+// walls and its reflection. With alpha testing on (alpha always passes) the
+// fog comes from GL's own fog; without it the device carries the vertex fog
+// in the vertex colours. The pictures must agree.
+std::vector<std::uint8_t> DrawFoggedFloors(bool alpha_test, std::uint32_t ambient = 0xFFFFFFFFu,
+                                           std::uint32_t fog = 0x00507090u, float near_z = 31) {
   gfx::Device* device = GetDevice();
   EXPECT_EQ(BeginFrame(), 0);
   device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW, gfx::LookAtLH({0, 4, 0}, {0, 3, 10}, {0, 1, 0}));
   device->SetTransform(gfx::D3DTRANSFORMSTATE_WORLD, gfx::IdentityMatrix());
-  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, 0xFFFFFFFFu);
-  device->SetRenderState(gfx::D3DRENDERSTATE_FOGCOLOR, 0x00507090u);
+  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, ambient);
+  device->SetRenderState(gfx::D3DRENDERSTATE_FOGCOLOR, fog);
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 1);
   device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
   device->SetRenderState(gfx::D3DRENDERSTATE_ALPHATESTENABLE, alpha_test ? 1 : 0);
@@ -452,8 +453,8 @@ std::vector<std::uint8_t> DrawFoggedFloors(bool alpha_test) {
   device->SetTextureStageState(1, gfx::D3DTSS_COLOROP, gfx::D3DTOP_DISABLE);
   device->SetTexture(0, Textures().ByResource(385)->get());
   for (float x : {-40.0f, 0.5f}) {
-    const gfx::Vertex quad[4] = {{x, 0, 31, 0, 1, 0, 0, 0},
-                                 {x + 39.5f, 0, 31, 0, 1, 0, 4, 0},
+    const gfx::Vertex quad[4] = {{x, 0, near_z, 0, 1, 0, 0, 0},
+                                 {x + 39.5f, 0, near_z, 0, 1, 0, 4, 0},
                                  {x, 0, 99, 0, 1, 0, 0, 8},
                                  {x + 39.5f, 0, 99, 0, 1, 0, 4, 8}};
     device->DrawPrimitive(gfx::D3DPT_TRIANGLESTRIP, gfx::D3DFVF_VERTEX, quad, 4, 0);
@@ -489,6 +490,23 @@ TEST_F(EngineDisplayTest, FogCarriedInTheVertexColoursLooksLikeGlFog) {
     EXPECT_NEAR(far.b, 0x90, 40) << x;
     EXPECT_GT(near.r + near.g + near.b, 400) << x;
   }
+  // Grey light and black fog, as the coded look lights its floor: the
+  // textured floor's fog rides in the colour the texture is multiplied by.
+  const std::vector<std::uint8_t> gl_dark = DrawFoggedFloors(true, 0xFFB0B0B0u, 0);
+  const std::vector<std::uint8_t> carried_dark = DrawFoggedFloors(false, 0xFFB0B0B0u, 0);
+  EXPECT_LE(MaxDifference(gl_dark, carried_dark), 3);
+  EXPECT_GT(MaxDifference(carried_dark, std::vector<std::uint8_t>(carried_dark.size(), 0)), 100);
+  // Floors reaching in front of the fog's start: the factor is not linear
+  // across them, and the textured floor (the left one) must still look
+  // like GL's fog.
+  auto left_half = [](std::vector<std::uint8_t> rgba) {
+    for (std::size_t i = 0; i < rgba.size(); ++i)
+      if (i / 4 % 320 >= 160) rgba[i] = 0;
+    return rgba;
+  };
+  EXPECT_LE(MaxDifference(left_half(DrawFoggedFloors(true, 0xFFB0B0B0u, 0, 5)),
+                          left_half(DrawFoggedFloors(false, 0xFFB0B0B0u, 0, 5))),
+            3);
   EXPECT_EQ(StopRenderer(), 0);
 }
 
