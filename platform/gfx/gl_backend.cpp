@@ -404,7 +404,24 @@ class GlDisplay : public DisplayBackend {
     t.levels = level;
     t.version = version;
     t.shape = shape;
+    // GL keeps its own copy: the main-memory one goes until someone needs it.
+    if (!in_place) s->DropPixels();
     return t.id;
+  }
+  bool ReadBackPixels(const Surface& s, std::uint8_t* out) override {
+    const auto it = textures_.find(s.serial());
+    if (!context_ || it == textures_.end() || !it->second.id) return false;
+    MakeCurrent();
+    state_.BindTexture(it->second.id);
+    const bool is16 = s.bytes_per_pixel() == 2;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, is16 ? GL_RGB : GL_BGRA,
+                  is16 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE, out);
+    // The unused X byte of X8R8G8B8 comes back as GL's opaque alpha; the
+    // layer's own writes leave it 0.
+    if (!is16)
+      for (std::size_t i = 3; i < static_cast<std::size_t>(s.pitch()) * s.height(); i += 4) out[i] = 0;
+    return true;
   }
   int LevelsOf(Surface* s) {
     if (!s) return 1;
