@@ -356,6 +356,59 @@ TEST_F(EngineDisplayTest, ChangedTexturesAndMipLevelsReachTheScreen) {
   EXPECT_EQ(StopRenderer(), 0);
 }
 
+// A texture's main-memory pixels go once it is drawn (GL holds them); any
+// later read brings them back as they were, in both pixel formats, and a
+// texture read back keeps its pixels from then on.
+TEST_F(EngineDisplayTest, DrawnTexturesGiveTheirPixelsBackWhenRead) {
+  ASSERT_NO_FATAL_FAILURE(StartWindowed(64, 64, true));
+  gfx::Device* device = GetDevice();
+  gfx::Ref<gfx::Surface> target;
+  gfx::Ref<gfx::DirectDraw> dd;
+  ASSERT_EQ(device->GetRenderTarget(target.put()), 0);
+  ASSERT_EQ(target->GetDDInterface(dd.put()), 0);
+  for (const gfx::PixelFormat& format : {gfx::FormatX8R8G8B8(), gfx::FormatR5G6B5()}) {
+    SCOPED_TRACE(format.bit_count);
+    gfx::SurfaceDesc desc;
+    desc.flags = gfx::DDSD_CAPS | gfx::DDSD_WIDTH | gfx::DDSD_HEIGHT | gfx::DDSD_PIXELFORMAT;
+    desc.caps.caps = gfx::DDSCAPS_TEXTURE;
+    desc.width = 5;  // odd: rows of 16-bit pixels are not a multiple of 4 bytes
+    desc.height = 3;
+    desc.format = format;
+    TextureSlot texture;
+    ASSERT_EQ(dd->CreateSurface(desc, texture.put()), 0);
+    for (std::uint32_t y = 0; y < 3; ++y)
+      for (std::uint32_t x = 0; x < 5; ++x) {
+        const auto v = static_cast<std::uint8_t>(40 * x + 70 * y);
+        const gfx::Rect pixel{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
+                              static_cast<std::int32_t>(x + 1), static_cast<std::int32_t>(y + 1)};
+        texture->ColorFill(&pixel, texture->PackRgb(v, static_cast<std::uint8_t>(255 - v), 0x88));
+      }
+    const auto bytes = [&texture] {
+      gfx::SurfaceDesc locked;
+      EXPECT_EQ(texture->Lock(nullptr, &locked, 0), 0);
+      const auto* bits = static_cast<const std::uint8_t*>(locked.bits);
+      std::vector<std::uint8_t> copy;
+      if (bits) copy.assign(bits, bits + static_cast<std::size_t>(locked.pitch) * locked.height);
+      texture->Unlock(nullptr);
+      return copy;
+    };
+    const std::vector<std::uint8_t> before = bytes();
+    const std::uint32_t corner = texture->ReadRgb(4, 2);
+
+    DrawTexturedQuad(device, texture.get(), 0, 0, 1, 1);
+    EXPECT_FALSE(texture->holds_pixels());
+    EXPECT_EQ(texture->ReadRgb(4, 2), corner);
+    EXPECT_TRUE(texture->holds_pixels());
+    EXPECT_EQ(bytes(), before);
+    // Changed (Unlock) and drawn again: uploaded, and this time kept.
+    DrawTexturedQuad(device, texture.get(), 0, 0, 1, 1);
+    EXPECT_TRUE(texture->holds_pixels());
+  }
+  target.reset();
+  dd.reset();
+  EXPECT_EQ(StopRenderer(), 0);
+}
+
 // A textured, lit, fogged cube over the clear colour, read back.
 std::vector<std::uint8_t> DrawFoggedCube() {
   gfx::Device* device = GetDevice();
