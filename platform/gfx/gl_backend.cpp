@@ -175,10 +175,8 @@ class GlDevice : public Device {
   void ApplyState(bool pretransformed, FogFold fold, const Matrix& world_view);
   void BindStage(std::uint32_t stage);
 
-  static constexpr int kDrawsPerFlush = 48;
   GlDisplay* display_;
   std::vector<GlVertex> scratch_;
-  int draws_since_flush_ = 0;
 };
 
 class GlDisplay : public DisplayBackend {
@@ -916,14 +914,6 @@ void GlDevice::DoDraw(PrimitiveType type, std::uint32_t fvf, const void* vertice
     default: break;
   }
   glDrawArrays(mode, 0, static_cast<GLsizei>(vertex_count));
-  // Mesa's software rasteriser keeps every draw of a frame, with a copy of
-  // its state, until the frame is flushed: a frame of a few hundred small
-  // draws with a texture each (the console's glyphs) held tens of MB. A
-  // flush every few dozen draws hands the work over in parts.
-  if (++draws_since_flush_ >= kDrawsPerFlush) {
-    glFlush();
-    draws_since_flush_ = 0;
-  }
 }
 
 HRESULT GlDevice::DoReadBack(std::vector<std::uint8_t>* rgba, std::uint32_t width,
