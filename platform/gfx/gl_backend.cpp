@@ -404,8 +404,11 @@ class GlDisplay : public DisplayBackend {
     t.levels = level;
     t.version = version;
     t.shape = shape;
-    // GL keeps its own copy: the main-memory one goes until someone needs it.
-    if (!in_place) s->DropPixels();
+    // GL keeps its own copy: the main-memory one goes until someone needs
+    // it. Small textures (digits, glyphs the code texture is painted from)
+    // are not worth reading back.
+    if (!in_place && static_cast<std::size_t>(s->pitch()) * s->height() >= kDropPixelsFrom)
+      s->DropPixels();
     return t.id;
   }
   bool ReadBackPixels(const Surface& s, std::uint8_t* out) override {
@@ -445,6 +448,7 @@ class GlDisplay : public DisplayBackend {
 
  private:
   static constexpr GLint kUnknownParam = -1;
+  static constexpr std::size_t kDropPixelsFrom = 32 * 1024;  // bytes
   struct UploadedTexture {
     GLuint id = 0;
     std::uint64_t version = 0;
