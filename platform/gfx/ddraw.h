@@ -62,6 +62,9 @@ class DisplayBackend {
   virtual Ref<Device> CreateDevice(DirectDraw* owner, const DeviceDesc& desc, Surface* target) = 0;
   // A surface is going away (the GL backend frees its texture).
   virtual void SurfaceDestroyed(Surface* surface) = 0;
+  // Copies the backend's own copy of a texture's top level into out (the
+  // surface's layout, pitch * height bytes); false when it holds none.
+  virtual bool ReadBackPixels(const Surface&, std::uint8_t*) { return false; }
 };
 
 class DirectDraw : public Unknown {

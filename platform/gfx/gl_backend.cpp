@@ -408,7 +408,27 @@ class GlDisplay : public DisplayBackend {
     t.levels = level;
     t.version = version;
     t.shape = shape;
+    // GL keeps its own copy: the main-memory one goes until someone needs
+    // it. Small textures (digits, glyphs the code texture is painted from)
+    // are not worth reading back.
+    if (!in_place && static_cast<std::size_t>(s->pitch()) * s->height() >= kDropPixelsFrom)
+      s->DropPixels();
     return t.id;
+  }
+  bool ReadBackPixels(const Surface& s, std::uint8_t* out) override {
+    const auto it = textures_.find(s.serial());
+    if (!context_ || it == textures_.end() || !it->second.id) return false;
+    MakeCurrent();
+    state_.BindTexture(it->second.id);
+    const bool is16 = s.bytes_per_pixel() == 2;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, is16 ? GL_RGB : GL_BGRA,
+                  is16 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE, out);
+    // The unused X byte of X8R8G8B8 comes back as GL's opaque alpha; the
+    // layer's own writes leave it 0.
+    if (!is16)
+      for (std::size_t i = 3; i < static_cast<std::size_t>(s.pitch()) * s.height(); i += 4) out[i] = 0;
+    return true;
   }
   int LevelsOf(Surface* s) {
     if (!s) return 1;
@@ -432,6 +452,7 @@ class GlDisplay : public DisplayBackend {
 
  private:
   static constexpr GLint kUnknownParam = -1;
+  static constexpr std::size_t kDropPixelsFrom = 32 * 1024;  // bytes
   struct UploadedTexture {
     GLuint id = 0;
     std::uint64_t version = 0;

@@ -45,6 +45,22 @@ Surface::~Surface() {
 
 CallSink* Surface::sink() const { return parent_ ? parent_->sink() : nullptr; }
 
+void Surface::DropPixels() {
+  if (kind_ != SurfaceKind::Memory || dropped_ || read_back_ || locked_ || next_level_) return;
+  std::vector<std::uint8_t>().swap(pixels_);
+  dropped_ = true;
+}
+
+bool Surface::HoldPixels() const {
+  if (!dropped_) return true;
+  std::vector<std::uint8_t> back(static_cast<std::size_t>(desc_.pitch) * desc_.height);
+  if (!parent_ || !parent_->backend().ReadBackPixels(*this, back.data())) return false;
+  pixels_ = std::move(back);
+  dropped_ = false;
+  read_back_ = true;
+  return true;
+}
+
 HRESULT Surface::GetSurfaceDesc(SurfaceDesc* out) {
   if (HRESULT hr = Trace(sink(), "GetSurfaceDesc", this); FAILED(hr)) return hr;
   if (!out) return DDERR_INVALIDPARAMS;
@@ -59,6 +75,7 @@ HRESULT Surface::Lock(const Rect* rect, SurfaceDesc* out, std::uint32_t flags) {
   if (kind_ != SurfaceKind::Memory) return DDERR_UNSUPPORTED;
   if (lost_) return DDERR_SURFACELOST;
   if (locked_) return DDERR_SURFACEBUSY;
+  if (!HoldPixels()) return DDERR_SURFACELOST;
   locked_ = true;
   *out = desc_;
   out->bits = pixels_.data();
@@ -96,6 +113,7 @@ void Surface::WritePixel(std::uint32_t x, std::uint32_t y, std::uint32_t raw) {
 }
 
 std::uint32_t Surface::ReadRgb(std::uint32_t x, std::uint32_t y) const {
+  if (!HoldPixels()) return 0;
   const std::uint32_t raw = RawPixel(x, y);
   if (desc_.format.bit_count == 16) {
     const std::uint32_t r = (raw >> 11) & 31, g = (raw >> 5) & 63, b = raw & 31;
@@ -128,6 +146,7 @@ HRESULT Surface::Blt(const Rect* dst_rect, Surface* src, const Rect* src_rect,
   }
   if (kind_ != SurfaceKind::Memory || src->kind_ != SurfaceKind::Memory) return DDERR_UNSUPPORTED;
   if (locked_ || src->locked_) return DDERR_SURFACEBUSY;
+  if (!HoldPixels() || !src->HoldPixels()) return DDERR_SURFACELOST;
   Rect d, s;
   if (!ResolveRect(dst_rect, width(), height(), &d) ||
       !ResolveRect(src_rect, src->width(), src->height(), &s)) {
@@ -165,7 +184,7 @@ HRESULT Surface::Blt(const Rect* dst_rect, Surface* src, const Rect* src_rect,
 HRESULT Surface::ColorFill(const Rect* dst_rect, std::uint32_t pixel) {
   if (HRESULT hr = Trace(sink(), "ColorFill", this, {double(pixel)}); FAILED(hr)) return hr;
   if (kind_ != SurfaceKind::Memory) return DDERR_UNSUPPORTED;
-  if (lost_) return DDERR_SURFACELOST;
+  if (lost_ || !HoldPixels()) return DDERR_SURFACELOST;
   Rect d;
   if (!ResolveRect(dst_rect, width(), height(), &d)) return DDERR_INVALIDPARAMS;
   for (std::int32_t y = std::max(d.top, 0); y < std::min<std::int32_t>(d.bottom, height()); ++y)
@@ -250,7 +269,7 @@ HRESULT Surface::CopyFromImage(const ImageView& image, std::int32_t x0, std::int
     return hr;
   }
   if (kind_ != SurfaceKind::Memory || !image.bgra) return DDERR_INVALIDPARAMS;
-  if (lost_) return DDERR_SURFACELOST;
+  if (lost_ || !HoldPixels()) return DDERR_SURFACELOST;
   for (std::uint32_t y = 0; y < image.height; ++y) {
     const std::int64_t ty = y0 + static_cast<std::int64_t>(y);
     if (ty < 0 || ty >= static_cast<std::int64_t>(height())) continue;

@@ -3,7 +3,9 @@
 // memory in one of two layouts, 16-bit R5G6B5 or 32-bit X8R8G8B8 (little-
 // endian, so bytes B, G, R, X), rows top first. Callers change them through
 // Lock/Unlock, Blt and CopyFromImage; each change bumps a version so that
-// the GL backend uploads a texture only when it changed.
+// the GL backend uploads a texture only when it changed. Once uploaded, a
+// texture's main-memory pixels may be dropped (the backend keeps its own
+// copy); any later access reads them back from the backend first.
 //
 // The primary surface, the back buffer and the z-buffer stand for the
 // backend's window and render target: they hold no pixels (Lock fails);
@@ -80,8 +82,17 @@ class Surface : public Unknown {
   std::uint32_t width() const { return desc_.width; }
   std::uint32_t height() const { return desc_.height; }
   std::uint32_t bytes_per_pixel() const { return desc_.format.bit_count / 8; }
-  const std::uint8_t* pixels() const { return pixels_.data(); }
-  std::uint8_t* mutable_pixels() { return pixels_.data(); }
+  // The pixels, read back from the backend first when they were dropped
+  // (null when that fails).
+  const std::uint8_t* pixels() const { return HoldPixels() ? pixels_.data() : nullptr; }
+  std::uint8_t* mutable_pixels() { return HoldPixels() ? pixels_.data() : nullptr; }
+  // Frees the main-memory pixels of a texture whose backend holds a copy.
+  // Only for a texture without mip levels whose pixels were never read back
+  // before: one that is changed again after its upload (the code texture,
+  // glyphs painted from) keeps them from then on.
+  void DropPixels();
+  // Whether the pixels are in main memory now.
+  bool holds_pixels() const { return !dropped_; }
   std::int32_t pitch() const { return desc_.pitch; }
   // Version of this level's pixels; bumps on every change.
   std::uint64_t version() const { return version_; }
@@ -106,6 +117,8 @@ class Surface : public Unknown {
   ~Surface() override;
 
  private:
+  // Reads dropped pixels back from the backend; false when it cannot.
+  bool HoldPixels() const;
   std::uint32_t RawPixel(std::uint32_t x, std::uint32_t y) const;
   void WritePixel(std::uint32_t x, std::uint32_t y, std::uint32_t raw);
   CallSink* sink() const;
@@ -113,7 +126,10 @@ class Surface : public Unknown {
   Ref<DirectDraw> parent_;
   SurfaceKind kind_;
   SurfaceDesc desc_;
-  std::vector<std::uint8_t> pixels_;
+  // Mutable: a const read brings dropped pixels back.
+  mutable std::vector<std::uint8_t> pixels_;
+  mutable bool dropped_ = false;
+  mutable bool read_back_ = false;
   std::uint64_t version_ = 1;
   std::uint64_t serial_;
   bool locked_ = false;

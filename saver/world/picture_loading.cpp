@@ -8,6 +8,9 @@
 namespace saver::world {
 
 void StartPictureLoad(CorridorScene& scene, int number) {
+  // Pictures show only once the new one is in, so the last one can go now,
+  // before the new one is decoded beside it.
+  scene.picture_texture.reset();
   auto job = std::make_shared<PictureJob>();
   job->number = number;
   job->image = std::async(std::launch::async, [number] { return engine::DecodeWorldPicture(number); });

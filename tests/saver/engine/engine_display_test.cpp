@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine_fixtures.h"
@@ -353,6 +354,68 @@ TEST_F(EngineDisplayTest, ChangedTexturesAndMipLevelsReachTheScreen) {
   EXPECT_GT(small.g + small.b, 128);
   plain.reset();
   mip.reset();
+  EXPECT_EQ(StopRenderer(), 0);
+}
+
+// A large texture's main-memory pixels go once it is drawn (GL holds
+// them); any later read brings them back as they were, in both pixel
+// formats, and a texture read back keeps its pixels from then on. Small
+// textures are not worth the round trip and keep theirs.
+TEST_F(EngineDisplayTest, DrawnTexturesGiveTheirPixelsBackWhenRead) {
+  ASSERT_NO_FATAL_FAILURE(StartWindowed(64, 64, true));
+  gfx::Device* device = GetDevice();
+  gfx::Ref<gfx::Surface> target;
+  gfx::Ref<gfx::DirectDraw> dd;
+  ASSERT_EQ(device->GetRenderTarget(target.put()), 0);
+  ASSERT_EQ(target->GetDDInterface(dd.put()), 0);
+  struct Case {
+    gfx::PixelFormat format;
+    std::uint32_t width, height;
+    bool dropped;
+  };
+  // Odd widths: rows of 16-bit pixels are not a multiple of 4 bytes.
+  const Case cases[] = {{gfx::FormatX8R8G8B8(), 129, 128, true},
+                        {gfx::FormatR5G6B5(), 129, 128, true},
+                        {gfx::FormatX8R8G8B8(), 15, 16, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.format.bit_count << " bits, " << c.width << " wide");
+    gfx::SurfaceDesc desc;
+    desc.flags = gfx::DDSD_CAPS | gfx::DDSD_WIDTH | gfx::DDSD_HEIGHT | gfx::DDSD_PIXELFORMAT;
+    desc.caps.caps = gfx::DDSCAPS_TEXTURE;
+    desc.width = c.width;
+    desc.height = c.height;
+    desc.format = c.format;
+    TextureSlot texture;
+    ASSERT_EQ(dd->CreateSurface(desc, texture.put()), 0);
+    gfx::SurfaceDesc locked;
+    ASSERT_EQ(texture->Lock(nullptr, &locked, 0), 0);
+    auto* bits = static_cast<std::uint8_t*>(locked.bits);
+    for (std::uint32_t y = 0; y < c.height; ++y)
+      for (std::uint32_t x = 0; x < c.width; ++x) {
+        const std::uint32_t raw = texture->PackRgb(static_cast<std::uint8_t>(3 * x + y),
+                                                   static_cast<std::uint8_t>(5 * y), 0x88);
+        std::memcpy(bits + y * static_cast<std::uint32_t>(locked.pitch) +
+                        x * texture->bytes_per_pixel(),
+                    &raw, texture->bytes_per_pixel());
+      }
+    const std::vector<std::uint8_t> before(bits, bits + static_cast<std::size_t>(locked.pitch) * c.height);
+    texture->Unlock(nullptr);
+    const std::uint32_t corner = texture->ReadRgb(c.width - 1, c.height - 1);
+
+    DrawTexturedQuad(device, texture.get(), 0, 0, 1, 1);
+    EXPECT_EQ(texture->holds_pixels(), !c.dropped);
+    EXPECT_EQ(texture->ReadRgb(c.width - 1, c.height - 1), corner);
+    EXPECT_TRUE(texture->holds_pixels());
+    ASSERT_EQ(texture->Lock(nullptr, &locked, 0), 0);
+    bits = static_cast<std::uint8_t*>(locked.bits);
+    EXPECT_EQ(std::vector<std::uint8_t>(bits, bits + before.size()), before);
+    texture->Unlock(nullptr);
+    // Changed (Unlock) and drawn again: uploaded, and this time kept.
+    DrawTexturedQuad(device, texture.get(), 0, 0, 1, 1);
+    EXPECT_TRUE(texture->holds_pixels());
+  }
+  target.reset();
+  dd.reset();
   EXPECT_EQ(StopRenderer(), 0);
 }
 
