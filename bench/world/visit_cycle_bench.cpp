@@ -136,10 +136,13 @@ std::vector<Frame> RunCycle(const Options& o) {
   saver::engine::RendererOptions options;
   options.render_width = static_cast<std::uint32_t>(o.width);
   options.render_height = static_cast<std::uint32_t>(o.height);
+  const double start = ClockMs(CLOCK_MONOTONIC);
   if (saver::engine::StartRenderer(window, settings, options, saver::world::MakeSceneHooks(settings)) != 0) {
     std::fprintf(stderr, "visit_cycle_bench: no OpenGL device (%s)\n", SDL_GetError());
     return cycle;
   }
+  std::printf("renderer start (device, textures, warm-up): %.0f ms\n", ClockMs(CLOCK_MONOTONIC) - start);
+  std::fflush(stdout);
   saver::world::CorridorScene& scene = saver::world::Scene();
   for (int i = 0; i < 25; ++i) RunFrame();  // warm up: textures in place, first look change
 

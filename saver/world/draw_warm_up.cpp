@@ -70,7 +70,6 @@ void SwitchEverythingOn(CorridorScene& s) {
   s.world_segment = s.segment_count / 2;
   s.position = {SegmentCentre(s, s.world_segment), s.eye_height, 0.0f};
   s.yaw = s.pitch = s.roll = 0.0f;
-  const Vector3 ahead = s.position + Vector3{3.0f, 0.0f, 0.0f};
   s.door_angle = 45.0f;
   s.overlay_alpha = 255.0f;
   s.fade.alpha = 128.0f;
@@ -84,14 +83,10 @@ void SwitchEverythingOn(CorridorScene& s) {
 
   Glint& glint = s.glints[0];
   glint.active = true;
-  glint.position = ahead;
   glint.life = glint.full_life = glint.brightness = 1.0f;
 
   Sparks& sparks = s.effects.sparks;
-  for (int i = 0; i < 4; ++i) {
-    sparks.pool[static_cast<std::size_t>(i)].alive = true;
-    sparks.pool[static_cast<std::size_t>(i)].position = ahead;
-  }
+  for (int i = 0; i < 4; ++i) sparks.pool[static_cast<std::size_t>(i)].alive = true;
   sparks.live = 4;
 
   LightBeams& beams = s.effects.beams;
@@ -106,10 +101,19 @@ void SwitchEverythingOn(CorridorScene& s) {
   rain.streams.assign(2, RainStream{});
   int image = 1;
   for (RainStream& stream : rain.streams) {
-    stream.position = ahead;
     stream.length = kRainMaxLength;
     for (auto& g : stream.glyphs) g = static_cast<std::uint8_t>(image <= 64 ? image++ : 1);
   }
+}
+
+// The glint, the sparks and the rain a little ahead of the camera, where
+// they are drawn.
+void PlaceEffectsAhead(CorridorScene& s) {
+  const Vector3 ahead = s.position + Vector3{3.0f, 0.0f, 0.0f};
+  s.glints[0].position = ahead;
+  for (Spark& spark : s.effects.sparks.pool)
+    if (spark.alive) spark.position = ahead;
+  for (RainStream& stream : s.effects.rain.streams) stream.position = ahead;
 }
 
 void DrawAllStates(CorridorScene& copy, gfx::Device* device) {
@@ -120,6 +124,7 @@ void DrawAllStates(CorridorScene& copy, gfx::Device* device) {
       // Past the door the camera stands in the world, facing the corridor
       // the way it walks out.
       copy.position.z = phase >= static_cast<int>(VisitPhase::Show) ? -10.0f : 0.0f;
+      PlaceEffectsAhead(copy);
       device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW, ViewMatrix(copy));
       RenderScene(copy, device);
     }
