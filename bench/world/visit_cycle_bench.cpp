@@ -264,6 +264,20 @@ void Report(std::vector<Frame> cycle) {
     std::printf("%-6d %7zu %8.2f %8.2f %7.2f %-8s %8.2f %8.2f %7.2f %-8s\n", visit, frames.size(),
                 median, worst.ms, ratio, at(worst).c_str(), cpu_median, cpu_worst.cpu_ms, cpu_ratio,
                 at(cpu_worst).c_str());
+    // Where the frames over twice the median CPU time fall: count and
+    // worst per state and phase.
+    std::map<std::string, std::pair<int, double>> over;
+    for (const Frame& f : frames) {
+      if (f.cpu_ms <= 2.0 * cpu_median) continue;
+      auto& [count, most] = over[at(f)];
+      ++count;
+      most = std::max(most, f.cpu_ms);
+    }
+    if (over.empty()) continue;
+    std::printf("       cpu over 2x median:");
+    for (const auto& [where, figures] : over)
+      std::printf(" %s %dx max %.1f", where.c_str(), figures.first, figures.second);
+    std::printf("\n");
   }
   std::vector<double> all, all_cpu;
   for (const Frame& f : cycle) all.push_back(f.ms), all_cpu.push_back(f.cpu_ms);
