@@ -288,6 +288,19 @@ void Report(std::vector<Frame> cycle) {
               median > 0 ? worst / median : 0, "", cpu_median, cpu_worst,
               cpu_median > 0 ? cpu_worst / cpu_median : 0);
   std::printf("worst visit ratio: wall %.2f, cpu %.2f\n", worst_ratio, worst_cpu_ratio);
+  // Visits with a dark middle (errors world, agent) have cheap medians of
+  // their own; against the cycle's median every frame meets the same bar.
+  std::map<std::string, std::pair<int, double>> over;
+  for (const Frame& f : cycle) {
+    if (f.cpu_ms <= 2.0 * cpu_median) continue;
+    auto& [count, most] = over[std::to_string(f.visit) + ":" + at(f)];
+    ++count;
+    most = std::max(most, f.cpu_ms);
+  }
+  std::printf("cpu over 2x the cycle's median (%.2f):", cpu_median);
+  for (const auto& [where, figures] : over)
+    std::printf(" %s %dx max %.1f", where.c_str(), figures.first, figures.second);
+  std::printf("%s\n", over.empty() ? " none" : "");
   const auto print_slowest = [&cycle](const char* title, double Frame::*key) {
     std::sort(cycle.begin(), cycle.end(), [key](const Frame& a, const Frame& b) { return a.*key > b.*key; });
     std::printf("slowest frames by %s: wall/cpu ms visit:(state,phase)#frame in phase "
