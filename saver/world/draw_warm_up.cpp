@@ -1,6 +1,7 @@
 #include "saver/world/draw_warm_up.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "saver/world/camera.h"
@@ -68,8 +69,7 @@ class SavedDeviceState {
 // Every effect on, in front of a camera in the middle of the corridor.
 void SwitchEverythingOn(CorridorScene& s) {
   s.world_segment = s.segment_count / 2;
-  s.position = {SegmentCentre(s, s.world_segment), s.eye_height, 0.0f};
-  s.yaw = s.pitch = s.roll = 0.0f;
+  s.pitch = s.roll = 0.0f;
   s.door_angle = 45.0f;
   s.overlay_alpha = 255.0f;
   s.fade.alpha = 128.0f;
@@ -109,24 +109,37 @@ void SwitchEverythingOn(CorridorScene& s) {
 // The glint, the sparks and the rain a little ahead of the camera, where
 // they are drawn.
 void PlaceEffectsAhead(CorridorScene& s) {
-  const Vector3 ahead = s.position + Vector3{3.0f, 0.0f, 0.0f};
+  const float yaw = s.yaw * gfx::kDegreesToRadians;
+  const Vector3 ahead = s.position + Vector3{3.0f * std::cos(yaw), 0.0f, 3.0f * std::sin(yaw)};
   s.glints[0].position = ahead;
   for (Spark& spark : s.effects.sparks.pool)
     if (spark.alive) spark.position = ahead;
   for (RainStream& stream : s.effects.rain.streams) stream.position = ahead;
 }
 
+void DrawFrom(CorridorScene& copy, gfx::Device* device, int segment, float yaw, float z) {
+  copy.position = {SegmentCentre(copy, segment), copy.eye_height, z};
+  copy.yaw = yaw;
+  PlaceEffectsAhead(copy);
+  device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW, ViewMatrix(copy));
+  RenderScene(copy, device);
+}
+
 void DrawAllStates(CorridorScene& copy, gfx::Device* device) {
-  for (int state = 0; state < kStateCount; ++state) {
-    for (int phase = 0; phase <= (state == 0 ? 0 : kLastPhase); ++phase) {
+  // The corridor's parts differ with where the camera stands and looks
+  // (its ends, the reflection, the doors): near both ends and in the
+  // middle, along and across it.
+  copy.state = copy.phase = 0;
+  for (int segment : {1, copy.segment_count / 2, copy.segment_count - 2})
+    for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) DrawFrom(copy, device, segment, yaw, 0.0f);
+  for (int state = 1; state < kStateCount; ++state) {
+    for (int phase = 0; phase <= kLastPhase; ++phase) {
       copy.state = state;
       copy.phase = phase;
       // Past the door the camera stands in the world, facing the corridor
       // the way it walks out.
-      copy.position.z = phase >= static_cast<int>(VisitPhase::Show) ? -10.0f : 0.0f;
-      PlaceEffectsAhead(copy);
-      device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW, ViewMatrix(copy));
-      RenderScene(copy, device);
+      const float z = phase >= static_cast<int>(VisitPhase::Show) ? -10.0f : 0.0f;
+      DrawFrom(copy, device, copy.world_segment, 0.0f, z);
     }
   }
 }

@@ -4,8 +4,9 @@
 // milliseconds each, and the GL backend uploads a texture at its first
 // draw. Left to the frame that first needs them, these stall that frame:
 // the first look change, the first fade, entering each world. At start-up
-// the scene therefore draws every world in every phase and in both looks
-// once, into a one-pixel viewport, so that no visit meets them later.
+// the scene therefore draws the corridor from both ends and its middle,
+// looking every way, and every world in every phase, in both looks, once,
+// into a one-pixel viewport, so that no visit meets them later.
 //
 // It draws a copy of the scene with every effect switched on (banners,
 // console, fade, sparks, beams, rain, glints), placed without the scene's
