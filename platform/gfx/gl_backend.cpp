@@ -648,20 +648,38 @@ void GlDevice::BindStage(std::uint32_t stage) {
     min = min_linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
   else if (mip && mip_filter == D3DTFP_POINT)
     min = min_linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+  // An empty stage samples the one white texel: any filter gives white, and
+  // nearest sampling spares the software rasteriser a bilinear fetch per
+  // pixel (full-screen fades draw this way).
+  const bool filtered = tex != nullptr;
+  if (!filtered) min = GL_NEAREST;
   display_->TextureParams(
       tex, {static_cast<GLint>(min),
-            stage_state(stage, D3DTSS_MAGFILTER) == D3DTFG_POINT ? GL_NEAREST : GL_LINEAR,
+            filtered && stage_state(stage, D3DTSS_MAGFILTER) != D3DTFG_POINT ? GL_LINEAR : GL_NEAREST,
             static_cast<GLint>(WrapMode(stage_state(stage, D3DTSS_ADDRESSU))),
             static_cast<GLint>(WrapMode(stage_state(stage, D3DTSS_ADDRESSV)))});
 
   gl.TexEnv(unit, GL_TEXTURE_ENV_MODE, GL_COMBINE);
   float factor[4];
   ColorToFloats(render_state(D3DRENDERSTATE_TEXTUREFACTOR), factor);
+  // An empty stage's texel is opaque white: unless the stage also reads the
+  // texture factor, the stage's constant carries that white instead, so no
+  // texel is fetched at all.
+  bool reads_factor = false;
+  for (TextureStageState arg : {D3DTSS_COLORARG1, D3DTSS_COLORARG2, D3DTSS_ALPHAARG1, D3DTSS_ALPHAARG2})
+    reads_factor = reads_factor || (stage_state(stage, arg) & 0xF) == D3DTA_TFACTOR;
+  const bool white_constant = !filtered && !reads_factor;
+  if (white_constant) std::fill(std::begin(factor), std::end(factor), 1.0f);
   gl.TexEnvColour(unit, factor);
-  auto set_combine = [&gl, unit](GLenum combine, GLenum src0, GLenum src1, GLenum scale,
-                                 std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2) {
+  auto set_combine = [&gl, unit, white_constant](GLenum combine, GLenum src0, GLenum src1,
+                                                 GLenum scale, std::uint32_t op,
+                                                 std::uint32_t arg1, std::uint32_t arg2) {
     GLenum mode = GL_MODULATE;
-    GLenum a = CombineSource(arg1), b = CombineSource(arg2);
+    auto source = [white_constant](std::uint32_t arg) {
+      const GLenum s = CombineSource(arg);
+      return white_constant && s == GL_TEXTURE ? GL_CONSTANT : s;
+    };
+    GLenum a = source(arg1), b = source(arg2);
     float s = 1.0f;
     switch (op) {
       case D3DTOP_SELECTARG1: mode = GL_REPLACE; break;

@@ -126,6 +126,7 @@ HRESULT SetUpDeviceObjects(gfx::Device* device, const RendererOptions& options,
   if (!options.preview) {
     const int picture = hooks.current_picture_number ? hooks.current_picture_number() : 0;
     LoadAllTextures(device, textures, hooks, picture);
+    if (hooks.warm_up) hooks.warm_up(device);
   }
   if (options.last_frame_time)
     *options.last_frame_time = static_cast<float>(platform::system::timeGetTime());

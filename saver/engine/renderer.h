@@ -95,7 +95,8 @@ TextureTable& Textures();
 
 // The device-object set-up, run after every successful framework start
 // (exposed for tests): render states, texture stage states, more render
-// states, material, transforms, textures unless preview, frame clock.
+// states, material, transforms, textures and the scene's warm-up unless
+// preview, frame clock.
 HRESULT SetUpDeviceObjects(platform::gfx::Device* device, const RendererOptions& options,
                            const SceneHooks& hooks, const ProjectionParams& projection,
                            TextureTable& textures);

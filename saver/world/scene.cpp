@@ -10,6 +10,7 @@
 #include "saver/world/console_overlay.h"
 #include "saver/world/construction.h"
 #include "saver/world/corridor.h"
+#include "saver/world/draw_warm_up.h"
 #include "saver/world/fade.h"
 #include "saver/world/glints.h"
 #include "saver/world/look_change.h"
@@ -202,6 +203,7 @@ engine::SceneHooks MakeSceneHooks(const saver::SaverSettings& settings) {
     ReleaseCodeTexture(Scene());
     ReleaseSceneTextures(Scene());
   };
+  hooks.warm_up = [](gfx::Device* device) { WarmUpDrawing(Scene(), device); };
   hooks.current_picture_number = []() { return CurrentPictureNumber(Scene()); };
   return hooks;
 }
