@@ -55,7 +55,7 @@ AfterStart Start(const saver::engine::SceneHooks& hooks, const saver::SaverSetti
     after.matrices.insert(after.matrices.end(), &m._11, &m._11 + 16);
   }
   after.viewport = device->viewport();
-  for (int i = 0; i < 8; ++i) after.next_random.push_back(saver::world::SceneRand());
+  for (int i = 0; i < 8; ++i) after.next_random.push_back(Scene().random.Next());
   return after;
 }
 
