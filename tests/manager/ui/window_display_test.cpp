@@ -3,6 +3,8 @@
 // One test also saves pictures of every page and box for a person to look
 // at (in the build folder, tests/manager/ui/shots/).
 
+#include <signal.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -415,14 +417,15 @@ TEST_F(WindowTest, Pictures) {
 namespace {
 
 // The top-level X window whose title contains the text, or 0.
-Window FindWindowTitled(Display* display, const std::string& text) {
+// The top-level windows that carry a title, with their titles.
+std::vector<std::pair<Window, std::string>> TitledWindows(Display* display) {
   Atom net_name = XInternAtom(display, "_NET_WM_NAME", False);
   Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
   Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
   unsigned count = 0;
-  Window found = 0;
-  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
+  std::vector<std::pair<Window, std::string>> windows;
+  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return windows;
+  for (unsigned i = 0; i < count; ++i) {
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, after = 0;
@@ -430,12 +433,18 @@ Window FindWindowTitled(Display* display, const std::string& text) {
     if (XGetWindowProperty(display, children[i], net_name, 0, 1024, False, utf8, &type, &format, &items, &after,
                            &name) == 0 &&
         name) {
-      if (std::string(reinterpret_cast<char*>(name), items).find(text) != std::string::npos) found = children[i];
+      windows.emplace_back(children[i], std::string(reinterpret_cast<char*>(name), items));
       XFree(name);
     }
   }
   if (children) XFree(children);
-  return found;
+  return windows;
+}
+
+Window FindWindowTitled(Display* display, const std::string& text) {
+  for (const auto& [window, title] : TitledWindows(display))
+    if (title.find(text) != std::string::npos) return window;
+  return 0;
 }
 
 // Asks the window to close, as its title bar's close button does.
@@ -460,6 +469,27 @@ Window WaitForWindow(Display* display, const std::string& text, int most_ms) {
   return 0;
 }
 
+// Closes the window titled text from the title bar until the process ends
+// and gives its exit status. A close that comes while the toolkit is still
+// setting the window up can go unheard, so it is sent again every two
+// seconds; after most_ms the process is killed and -1 returned, so a lost
+// close fails the test instead of hanging it.
+int CloseUntilEnded(Display* display, const std::string& text, platform::system::Process process,
+                    int most_ms) {
+  for (int waited = 0; waited < most_ms; waited += 100) {
+    if (!platform::system::IsProcessRunning(process)) return platform::system::WaitForProcess(process);
+    if (waited % 2000 == 0)
+      if (Window w = FindWindowTitled(display, text)) SendClose(display, w);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::string open;
+  for (const auto& [window, title] : TitledWindows(display)) open += " \"" + title + "\"";
+  ADD_FAILURE() << "still running after closing \"" << text << "\"; windows:" << open;
+  kill(process.pid, SIGKILL);
+  platform::system::WaitForProcess(process);
+  return -1;
+}
+
 TEST_F(WindowTest, ConfigureModeOpensTheWindowAndItsBoxesThroughTheToolkit) {
   WriteEntries(SeveralScreensavers(), "Aurora");
   // The program runs on the real clock, against which the fixture's last
@@ -476,19 +506,16 @@ TEST_F(WindowTest, ConfigureModeOpensTheWindowAndItsBoxesThroughTheToolkit) {
   // The window opens; closing it from the title bar without edits ends the
   // program at once.
   platform::system::Process manager = run({"/c"});
-  Window window = WaitForWindow(display, "Your convenient tool for effective screensaver management", 30000);
-  ASSERT_NE(window, 0u) << "no manager window";
-  SendClose(display, window);
-  EXPECT_EQ(platform::system::WaitForProcess(manager), 0);
+  const std::string title = "Your convenient tool for effective screensaver management";
+  EXPECT_NE(WaitForWindow(display, title, 30000), 0u) << "no manager window";
+  EXPECT_EQ(CloseUntilEnded(display, title, manager, 60000), 0);
 
   // A start-up message of Configure mode is a toolkit dialog with the
   // manager's caption.
   WriteConfig("<Configuration/>");
   manager = run({});
-  Window box = WaitForWindow(display, "Halvorn Screensaver Manager", 30000);
-  EXPECT_NE(box, 0u) << "no message dialog";
-  if (box) SendClose(display, box);
-  EXPECT_EQ(platform::system::WaitForProcess(manager), 1);
+  EXPECT_NE(WaitForWindow(display, "Halvorn Screensaver Manager", 30000), 0u) << "no message dialog";
+  EXPECT_EQ(CloseUntilEnded(display, "Halvorn Screensaver Manager", manager, 60000), 1);
   setenv("SCREENSAVER_NO_DIALOGS", "1", 1);
   XCloseDisplay(display);
 }
