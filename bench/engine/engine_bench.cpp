@@ -97,7 +97,7 @@ BENCHMARK(BM_FrameOfSixteenModelsAndOverlay)->Unit(benchmark::kMillisecond)->Min
 void BM_LoadAllTextures(benchmark::State& state) {
   for (auto _ : state) {
     TextureTable table;
-    LoadAllTextures(GetDevice(), table, {}, 0);
+    LoadAllTextures(GetDevice(), table, {});
     benchmark::DoNotOptimize(table.steps[22].get());
     table.ReleaseAll();
   }

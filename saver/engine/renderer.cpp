@@ -124,8 +124,7 @@ HRESULT SetUpDeviceObjects(gfx::Device* device, const RendererOptions& options,
   }
 
   if (!options.preview) {
-    const int picture = hooks.current_picture_number ? hooks.current_picture_number() : 0;
-    LoadAllTextures(device, textures, hooks, picture);
+    LoadAllTextures(device, textures, hooks);
     if (hooks.warm_up) hooks.warm_up(device);
   }
   if (options.last_frame_time)

@@ -33,9 +33,6 @@ struct SceneHooks {
   // Run once the textures are loaded (not in preview): draws what the
   // scene will draw, out of sight, so that first uses do not stall frames.
   std::function<void(platform::gfx::Device*)> warm_up;
-  // The world picture to load with the start-up textures (the scene's
-  // current picture number, 0..11). Empty: picture 0.
-  std::function<int()> current_picture_number;
 };
 
 }  // namespace saver::engine

@@ -61,7 +61,6 @@ void TextureTable::ReleaseAll() {
   for (auto& s : steps) s.reset();
   font.sheet.reset();
   for (auto& g : font.glyphs) g.reset();
-  picture_number = -1;
 }
 
 std::int64_t WorldPictureResource(int picture_number) {
@@ -113,8 +112,7 @@ HRESULT UploadWorldPicture(TextureSlot& slot, gfx::Device* device, const Decoded
   return CreateTextureFromImage(device, fitted.view(), slot);
 }
 
-void LoadAllTextures(gfx::Device* device, TextureTable& table, const SceneHooks& hooks,
-                     int picture_number) {
+void LoadAllTextures(gfx::Device* device, TextureTable& table, const SceneHooks& hooks) {
   for (const TextureStep& s : TextureSteps()) {
     TextureSlot& slot = table.steps[static_cast<std::size_t>(s.step)];
     if (s.step <= 12) {
@@ -129,8 +127,7 @@ void LoadAllTextures(gfx::Device* device, TextureTable& table, const SceneHooks&
     } else if (s.step == 21 || s.step == kTextureSteps) {
       if (hooks.init_effect_object) hooks.init_effect_object(device);
     } else if (s.step == kWorldPictureStep) {
-      if (gfx::SUCCEEDED(LoadWorldPicture(slot, device, picture_number)))
-        table.picture_number = picture_number;
+      // Left empty (see TextureTable::steps).
     } else {
       LoadTexture(slot, device, s.resource_id, s.decoder_name);
     }

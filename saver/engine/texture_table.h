@@ -24,16 +24,16 @@ struct TextureTable {
   // The glyph font (sheet of step 19, glyphs cut in step 20).
   GlyphFont font;
   // Every loading step's texture by its step number 1..44 (index 0 unused).
-  // Steps 1-12 share the characters' textures, 19 the font sheet, 34 the
-  // world picture; steps 20, 21 and 44 hold nothing.
+  // Steps 1-12 share the characters' textures, 19 the font sheet; steps
+  // 20, 21 and 44 hold nothing, and neither does 34, the world picture's:
+  // each visit to a picture world decodes the picture it shows, so one
+  // loaded at start would be replaced before it ever showed.
   std::array<TextureSlot, kTextureSteps + 1> steps;
-  int picture_number = -1;  // of the loaded world picture
 
   // The slot of a step, or null outside 1..44.
   TextureSlot* ByStep(int step);
   // The slot of the first step that loads this TEXTURES id (null if none).
   TextureSlot* ByResource(std::int64_t resource_id);
-  TextureSlot& picture() { return steps[kWorldPictureStep]; }
   // Releases every texture (the table stays usable).
   void ReleaseAll();
 };
@@ -43,8 +43,8 @@ struct TextureStep {
   std::int64_t resource_id;  // -1: not a resource
   const char* decoder_name;
 };
-// The 44 steps: resource and decoder name of each (step 34's id is that of
-// the current picture; -1 here).
+// The 44 steps: resource and decoder name of each (-1 for step 34, whose
+// picture each visit chooses).
 const std::array<TextureStep, kTextureSteps>& TextureSteps();
 
 // TEXTURES id of a world picture (0..11), or -1.
@@ -64,7 +64,6 @@ DecodedImage StretchImage(const DecodedImage& image, std::uint32_t width, std::u
 
 // Loads the 44 steps in order; the scene's init_effect_object hook runs at
 // steps 21 and 44. Failures leave slots empty and loading goes on.
-void LoadAllTextures(platform::gfx::Device* device, TextureTable& table, const SceneHooks& hooks,
-                     int picture_number);
+void LoadAllTextures(platform::gfx::Device* device, TextureTable& table, const SceneHooks& hooks);
 
 }  // namespace saver::engine

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "saver/engine/textures.h"
 #include "saver/world/camera.h"
 #include "saver/world/corridor.h"
 #include "saver/world/look_change.h"
@@ -122,7 +123,11 @@ void DrawFrom(CorridorScene& copy, gfx::Device* device, int segment, float yaw, 
   copy.yaw = yaw;
   PlaceEffectsAhead(copy);
   device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW, ViewMatrix(copy));
+  // A scene of its own for each view, so the rasteriser lets go of each
+  // one's draws before the next.
+  if (gfx::FAILED(device->BeginScene())) return;
   RenderScene(copy, device);
+  device->EndScene();
 }
 
 void DrawAllStates(CorridorScene& copy, gfx::Device* device) {
@@ -152,16 +157,17 @@ void WarmUpDrawing(const CorridorScene& scene, gfx::Device* device) {
   gfx::Viewport pixel = device->viewport();
   pixel.width = pixel.height = 1;
   device->SetViewport(pixel);
-  if (gfx::FAILED(device->BeginScene())) return;
   // A large record: held on the heap.
   auto copy = std::make_unique<CorridorScene>(scene);
   SwitchEverythingOn(*copy);
+  // The picture worlds show the picture their visit decodes; until the
+  // first, a small texture of the same kind stands in (it goes with the copy).
+  if (!copy->picture_texture) engine::CreateBlankTexture(copy->picture_texture, device, 4, 4);
   DrawAllStates(*copy, device);
   // The other look; toggled back after, since the copy shares the models.
   ToggleLook(*copy);
   DrawAllStates(*copy, device);
   ToggleLook(*copy);
-  device->EndScene();
 }
 
 }  // namespace saver::world

@@ -21,7 +21,6 @@
 #include "saver/world/walk_decision.h"
 #include "saver/world/picture_loading.h"
 #include "saver/world/world_kinds.h"
-#include "saver/world/world_order.h"
 
 namespace saver::world {
 
@@ -204,7 +203,6 @@ engine::SceneHooks MakeSceneHooks(const saver::SaverSettings& settings) {
     ReleaseSceneTextures(Scene());
   };
   hooks.warm_up = [](gfx::Device* device) { WarmUpDrawing(Scene(), device); };
-  hooks.current_picture_number = []() { return CurrentPictureNumber(Scene()); };
   return hooks;
 }
 

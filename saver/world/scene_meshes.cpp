@@ -94,10 +94,6 @@ void BindSceneTextures(CorridorScene& scene, engine::TextureTable& table) {
   t.muzzle_flash = Slot(table, 404);
   constexpr std::array<std::int64_t, 6> kCodeBoxFaces = {394, 396, 395, 397, 394, 397};
   for (std::size_t i = 0; i < kCodeBoxFaces.size(); ++i) t.code_box[i] = Slot(table, kCodeBoxFaces[i]);
-  // The scene owns the world picture from here on: the table lets go of
-  // it, so the picture the first visit replaces is freed with the scene's
-  // reference instead of staying in memory beside its successor.
-  scene.picture_texture = std::move(table.picture());
 
   // Material order follows each model's groups.
   const SceneMeshes& m = scene.meshes;

@@ -95,7 +95,6 @@ TEST_F(EngineDisplayTest, FullScreenDeviceLoadsEveryTexture) {
     ++effect_inits;
     EXPECT_NE(device, nullptr);
   };
-  hooks.current_picture_number = [] { return 7; };
   ASSERT_EQ(StartRenderer(window, settings, {}, hooks), 0);
   gfx::Viewport vp;
   GetDevice()->GetViewport(&vp);
@@ -106,12 +105,14 @@ TEST_F(EngineDisplayTest, FullScreenDeviceLoadsEveryTexture) {
 
   TextureTable& table = Textures();
   for (const TextureStep& step : TextureSteps()) {
-    if (step.resource_id < 0 && step.step != kWorldPictureStep) continue;
     SCOPED_TRACE(step.step);
+    // The world picture's step stays empty: each visit loads its own.
+    if (step.step == kWorldPictureStep) {
+      EXPECT_FALSE(*table.ByStep(step.step));
+    }
+    if (step.resource_id < 0) continue;
     EXPECT_TRUE(*table.ByStep(step.step)) << "resource " << step.resource_id;
   }
-  EXPECT_EQ(table.picture_number, 7);
-  EXPECT_EQ(table.picture()->width(), 1024u);
   EXPECT_EQ(table.font.glyph_count, kGlyphCount);
   for (const auto& glyph : table.font.glyphs) EXPECT_TRUE(glyph);
   // Every world picture loads too.

@@ -201,7 +201,7 @@ TEST(TextureTable, LoadAllTexturesWithoutResources) {
     EXPECT_EQ(d, GetDevice());
     hook_steps.push_back(table.font.glyph_count);
   };
-  LoadAllTextures(GetDevice(), table, hooks, 3);
+  LoadAllTextures(GetDevice(), table, hooks);
   // Both hook calls came after the font was cut (glyph count 0 without a sheet).
   EXPECT_EQ(hook_steps, (std::vector<int>{0, 0}));
   for (int step = 1; step <= kTextureSteps; ++step) EXPECT_FALSE(*table.ByStep(step)) << step;
@@ -210,7 +210,6 @@ TEST(TextureTable, LoadAllTexturesWithoutResources) {
   EXPECT_EQ(table.ByResource(391), table.ByStep(29));
   EXPECT_EQ(table.ByResource(208), table.ByStep(19));
   EXPECT_EQ(table.ByResource(1), nullptr);
-  EXPECT_EQ(table.picture_number, -1);
 }
 
 TEST(TextureTable, WorldPictureNumbers) {

@@ -3,8 +3,10 @@
 // drawn with what the worlds draw with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/recording_backend.h"
@@ -69,6 +71,20 @@ TEST(DrawWarmUp, LeavesDeviceAndRandomNumbersAsTheyWereAndDrawsWithEveryWorldTex
 
   backend->ClearCalls();
   const AfterStart warmed = Start(saver::world::MakeSceneHooks(settings), settings);
+  // Each view is a scene of its own, so a software rasteriser does not hold
+  // every view's draws at once until the first present.
+  int scenes = 0, draws = 0, most_in_a_scene = 0, in_scene = 0;
+  for (const std::string& name : backend->names()) {
+    if (name == "BeginScene") {
+      ++scenes;
+      in_scene = 0;
+    } else if (name == "DrawPrimitive") {
+      ++draws;
+      most_in_a_scene = std::max(most_in_a_scene, ++in_scene);
+    }
+  }
+  EXPECT_GT(draws, 0);
+  EXPECT_LE(most_in_a_scene * 20, draws) << scenes << " scenes";
   EXPECT_EQ(warmed.states, plain.states);
   EXPECT_EQ(warmed.textures, plain.textures);
   EXPECT_EQ(warmed.matrices, plain.matrices);
