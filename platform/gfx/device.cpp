@@ -236,6 +236,11 @@ HRESULT Device::EndScene() {
   return D3D_OK;
 }
 
+void Device::Flush() {
+  Trace(sink(), "Flush", this);
+  DoFlush();
+}
+
 HRESULT Device::DrawPrimitive(PrimitiveType type, std::uint32_t fvf, const void* vertices,
                               std::uint32_t vertex_count, std::uint32_t flags) {
   const std::uint32_t stride = VertexStride(fvf);

@@ -96,6 +96,12 @@ class Device : public Unknown {
   DirectDraw* owner() const { return owner_.get(); }
   const DeviceDesc& desc() const { return desc_; }
   bool in_scene() const { return in_scene_; }
+  // Hands the draws so far to the rasteriser without waiting for them. A
+  // software rasteriser holds every draw's vertices and binned commands
+  // until a flush or a present, so many views drawn before one present
+  // (the start-up warm-up) would pile up; within a frame a flush only
+  // costs (the frame's tiles are loaded and stored twice).
+  void Flush();
   // Bumped on every state change; lets a backend skip re-applying state.
   std::uint64_t state_version() const { return state_version_; }
 
@@ -107,6 +113,7 @@ class Device : public Unknown {
                       std::uint32_t vertex_count) = 0;
   virtual void DoBeginScene() {}
   virtual void DoEndScene() {}
+  virtual void DoFlush() {}
   virtual HRESULT DoReadBack(std::vector<std::uint8_t>* rgba, std::uint32_t width,
                              std::uint32_t height) = 0;
   CallSink* sink() const;

@@ -155,10 +155,7 @@ class GlDevice : public Device {
 
  protected:
   void DoClear(std::uint32_t flags, std::uint32_t color, float z) override;
-  // Hands the scene's draws to the rasteriser. A software one holds every
-  // draw's vertices and binned commands until then; several scenes drawn
-  // before one present (the start-up warm-up) would otherwise pile up.
-  void DoEndScene() override { glFlush(); }
+  void DoFlush() override { glFlush(); }
   void DoDraw(PrimitiveType type, std::uint32_t fvf, const void* vertices,
               std::uint32_t vertex_count) override;
   HRESULT DoReadBack(std::vector<std::uint8_t>* rgba, std::uint32_t width,

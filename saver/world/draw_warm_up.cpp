@@ -123,11 +123,12 @@ void DrawFrom(CorridorScene& copy, gfx::Device* device, int segment, float yaw, 
   copy.yaw = yaw;
   PlaceEffectsAhead(copy);
   device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW, ViewMatrix(copy));
-  // A scene of its own for each view, so the rasteriser lets go of each
-  // one's draws before the next.
+  // Each view goes to the rasteriser before the next, which lets go of its
+  // draws then.
   if (gfx::FAILED(device->BeginScene())) return;
   RenderScene(copy, device);
   device->EndScene();
+  device->Flush();
 }
 
 void DrawAllStates(CorridorScene& copy, gfx::Device* device) {

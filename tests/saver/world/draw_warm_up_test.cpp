@@ -71,20 +71,20 @@ TEST(DrawWarmUp, LeavesDeviceAndRandomNumbersAsTheyWereAndDrawsWithEveryWorldTex
 
   backend->ClearCalls();
   const AfterStart warmed = Start(saver::world::MakeSceneHooks(settings), settings);
-  // Each view is a scene of its own, so a software rasteriser does not hold
-  // every view's draws at once until the first present.
-  int scenes = 0, draws = 0, most_in_a_scene = 0, in_scene = 0;
+  // The views go to the rasteriser one by one, so a software rasteriser
+  // does not hold every view's draws at once until the first present.
+  int flushes = 0, draws = 0, most_unflushed = 0, unflushed = 0;
   for (const std::string& name : backend->names()) {
-    if (name == "BeginScene") {
-      ++scenes;
-      in_scene = 0;
+    if (name == "Flush") {
+      ++flushes;
+      unflushed = 0;
     } else if (name == "DrawPrimitive") {
       ++draws;
-      most_in_a_scene = std::max(most_in_a_scene, ++in_scene);
+      most_unflushed = std::max(most_unflushed, ++unflushed);
     }
   }
   EXPECT_GT(draws, 0);
-  EXPECT_LE(most_in_a_scene * 20, draws) << scenes << " scenes";
+  EXPECT_LE(most_unflushed * 20, draws) << flushes << " flushes";
   EXPECT_EQ(warmed.states, plain.states);
   EXPECT_EQ(warmed.textures, plain.textures);
   EXPECT_EQ(warmed.matrices, plain.matrices);
