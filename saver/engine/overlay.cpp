@@ -132,6 +132,33 @@ void DrawOverlay(const saver::SaverSettings& settings) {
               settings.ShowFPS != 0);
 }
 
+GlyphInk FindGlyphInk(const gfx::Surface& image) {
+  const std::uint32_t width = image.desc().width, height = image.desc().height;
+  std::uint32_t x0 = width, x1 = 0, y0 = height, y1 = 0;
+  bool inked = false;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      if (image.ReadRgb(x, y) == 0) continue;
+      inked = true;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (!inked) return {0.0f, 0.0f, 0.0f, 0.0f};
+  const auto span = [](std::uint32_t first, std::uint32_t last, std::uint32_t size, float& from,
+                       float& to) {
+    if (first == 0 || last + 1 == size) return;  // stays whole
+    from = (static_cast<float>(first) - 0.5f) / static_cast<float>(size);
+    to = (static_cast<float>(last) + 1.5f) / static_cast<float>(size);
+  };
+  GlyphInk ink;
+  span(x0, x1, width, ink.u0, ink.u1);
+  span(y0, y1, height, ink.v0, ink.v1);
+  return ink;
+}
+
 void CutGlyphFont(GlyphFont& font, gfx::Device* device) {
   gfx::SurfaceDesc desc;
   if (font.sheet && gfx::SUCCEEDED(font.sheet->GetSurfaceDesc(&desc))) {
@@ -144,6 +171,7 @@ void CutGlyphFont(GlyphFont& font, gfx::Device* device) {
   }
   if (font.cells_per_row == 0) font.glyph_count = 0;
   for (auto& g : font.glyphs) g.reset();
+  font.ink.fill(GlyphInk{});
   for (int i = 0; i < font.glyph_count; ++i) {
     TextureSlot& glyph = font.glyphs[static_cast<std::size_t>(i)];
     if (gfx::FAILED(CreateBlankTexture(glyph, device, font.glyph_width, font.glyph_height)))
@@ -156,7 +184,8 @@ void CutGlyphFont(GlyphFont& font, gfx::Device* device) {
     const gfx::Rect source{column * cw, row * ch, (column + 1) * cw, (row + 1) * ch};
     const gfx::Rect target{0, 0, static_cast<std::int32_t>(font.glyph_width),
                            static_cast<std::int32_t>(font.glyph_height)};
-    glyph->Blt(&target, font.sheet.get(), &source, gfx::DDBLT_WAIT);
+    if (gfx::SUCCEEDED(glyph->Blt(&target, font.sheet.get(), &source, gfx::DDBLT_WAIT)))
+      font.ink[static_cast<std::size_t>(i)] = FindGlyphInk(*glyph);
   }
   InitQuad(font.quad);
   gfx::Viewport viewport;

@@ -64,6 +64,18 @@ void DrawOverlay(const saver::SaverSettings& settings);
 
 inline constexpr int kGlyphCount = 90;
 
+// The part of a glyph image that a sample can draw anything from, in
+// texture coordinates: its inked (non-black) texels and one texel round
+// them, since a bilinear sample beside ink reads it. An axis with ink on an
+// edge stays whole: a wrapping sample there reads the opposite edge.
+// Empty for a blank image. Quads cut to it draw what the whole image draws
+// wherever black adds nothing (added light).
+struct GlyphInk {
+  float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+  bool empty() const { return u0 >= u1 || v0 >= v1; }
+};
+GlyphInk FindGlyphInk(const platform::gfx::Surface& image);
+
 struct GlyphFont {
   int glyph_count = kGlyphCount;
   std::uint32_t glyph_width = 16, glyph_height = 16;
@@ -72,6 +84,7 @@ struct GlyphFont {
   std::uint32_t sheet_width = 0, sheet_height = 0;
   TextureSlot sheet;  // TEXTURES 208
   std::array<TextureSlot, kGlyphCount> glyphs;
+  std::array<GlyphInk, kGlyphCount> ink;  // of each glyph (whole when not cut)
   float spacing = 0.7f;
   std::uint32_t viewport_width = 0, viewport_height = 0;
   OverlayQuad quad;

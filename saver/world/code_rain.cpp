@@ -25,14 +25,20 @@ std::uint32_t Argb(float r, float g, float b) {
   return 0xFF000000u | (c(r) << 16) | (c(g) << 8) | c(b);
 }
 
+// A cell facing the camera, cut to the part of its image that adds light
+// (the rest is black and adds nothing, so the picture is the same with
+// about half the pixels).
 void PushQuad(std::vector<gfx::LVertex>& out, const Vector3& centre, const Vector3& right,
-              const Vector3& up, std::uint32_t colour) {
-  const Vector3 r = right * (kRainCell * 0.5f), u = up * (kRainCell * 0.5f);
-  const Vector3 bl = centre - r - u, tl = centre - r + u, br = centre + r - u, tr = centre + r + u;
-  auto v = [&](const Vector3& p, float tu, float tv) {
+              const Vector3& up, std::uint32_t colour, const engine::GlyphInk& ink) {
+  // Texture (0, 0) is the cell's top left corner, (1, 1) its bottom right.
+  const Vector3 corner = centre - right * (kRainCell * 0.5f) + up * (kRainCell * 0.5f);
+  const Vector3 across = right * kRainCell, down = up * -kRainCell;
+  auto v = [&](float tu, float tv) {
+    const Vector3 p = corner + across * tu + down * tv;
     return gfx::LVertex{p.x, p.y, p.z, colour, 0, tu, tv};
   };
-  out.insert(out.end(), {v(bl, 0, 1), v(tl, 0, 0), v(br, 1, 1), v(br, 1, 1), v(tl, 0, 0), v(tr, 1, 0)});
+  out.insert(out.end(), {v(ink.u0, ink.v1), v(ink.u0, ink.v0), v(ink.u1, ink.v1), v(ink.u1, ink.v1),
+                         v(ink.u0, ink.v0), v(ink.u1, ink.v0)});
 }
 
 }  // namespace
@@ -88,16 +94,22 @@ void DrawCodeRain(CodeRain& rain, gfx::Device* device, const engine::GlyphFont& 
   const Vector3& eye = frame.eye;
   const Vector3& direction = frame.direction;
   const Vector3 right{view._11, view._21, view._31}, up{view._12, view._22, view._32};
+  // The ink of each image; whole cells without a font (untextured quads).
+  std::array<engine::GlyphInk, kRainGlyphImages + 1> ink{};
+  for (int image = 1; image <= kRainGlyphImages && font.glyph_count > 0; ++image)
+    ink[static_cast<std::size_t>(image)] =
+        font.ink[static_cast<std::size_t>(engine::GlyphIndex(32 + image, font.glyph_count))];
   for (RainStream& s : rain.streams) {
     const Vector3 head = RainHeadAround(s, eye);
     const Vector3 tail = head + Vector3{0, kRainCell * static_cast<float>(s.length - 1), 0};
     s.visible = WithinView(head, eye, direction) || WithinView(tail, eye, direction);
     if (!s.visible) continue;
     for (int k = 0; k < s.length; ++k) {
-      const int image = std::clamp<int>(s.glyphs[static_cast<std::size_t>(k)], 1, kRainGlyphImages);
-      PushQuad(by_image[static_cast<std::size_t>(image)],
-               head + Vector3{0, kRainCell * static_cast<float>(k), 0}, right, up,
-               RainGlyphColour(k, s.length, alpha));
+      const auto image = static_cast<std::size_t>(
+          std::clamp<int>(s.glyphs[static_cast<std::size_t>(k)], 1, kRainGlyphImages));
+      if (ink[image].empty()) continue;
+      PushQuad(by_image[image], head + Vector3{0, kRainCell * static_cast<float>(k), 0}, right, up,
+               RainGlyphColour(k, s.length, alpha), ink[image]);
     }
   }
   if (!device) return;

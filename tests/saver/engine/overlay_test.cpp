@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/gfx/recording_backend.h"
 #include "platform/scrnsave/window.h"
@@ -172,6 +174,9 @@ TEST_F(OverlayTest, CutGlyphFontSqueezesCells) {
   EXPECT_EQ(font.glyphs[5]->ReadRgb(3, 6), 0u);
   EXPECT_EQ(font.glyphs[4]->ReadRgb(3, 0), 0u);
   EXPECT_FALSE(font.glyphs[8]);
+  EXPECT_TRUE(font.ink[4].empty());  // an all-black cell
+  EXPECT_EQ(font.ink[5].u1, 1.0f);   // ink on the edges: whole
+  EXPECT_EQ(font.ink[5].v0, 0.0f);
 
   backend->ClearCalls();
   DrawGlyph(font, device, 32 + 5, 200, 100, 50, 0.5f, 0.5f, 0.1f, 0.1f, 255);
@@ -182,6 +187,62 @@ TEST_F(OverlayTest, CutGlyphFontSqueezesCells) {
   EXPECT_EQ(q[0].color, 0x00C86432u);
   EXPECT_NEAR(q[1].x, 500, 1e-3);
   EXPECT_NEAR(q[0].y, 300, 1e-3);
+}
+
+// Whether a bilinear, wrapping sample of the image at (u, v) reads any inked
+// texel with a weight above zero.
+bool SampleReadsInk(const gfx::Surface& image, float u, float v) {
+  const auto w = static_cast<int>(image.width()), h = static_cast<int>(image.height());
+  const float x = u * static_cast<float>(w) - 0.5f, y = v * static_cast<float>(h) - 0.5f;
+  const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+  const auto wrap = [](int i, int n) { return static_cast<std::uint32_t>(((i % n) + n) % n); };
+  for (int dy = 0; dy < 2; ++dy) {
+    for (int dx = 0; dx < 2; ++dx) {
+      const float weight = (dx ? fx : 1.0f - fx) * (dy ? fy : 1.0f - fy);
+      if (weight > 0.0f && image.ReadRgb(wrap(x0 + dx, w), wrap(y0 + dy, h)) != 0) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(OverlayTest, GlyphInkHoldsEverySampleThatReadsInk) {
+  struct Case {
+    const char* name;
+    std::vector<gfx::Rect> ink;  // white rectangles on a black 16 x 16 image
+    GlyphInk want;
+  };
+  const float t = 1.0f / 16.0f;
+  const std::vector<Case> cases = {
+      {"blank", {}, {0, 0, 0, 0}},
+      {"middle", {{5, 3, 8, 10}}, {4.5f * t, 2.5f * t, 8.5f * t, 10.5f * t}},
+      {"two strokes", {{4, 2, 5, 6}, {9, 11, 12, 13}}, {3.5f * t, 1.5f * t, 12.5f * t, 13.5f * t}},
+      {"left edge", {{0, 6, 3, 7}}, {0, 5.5f * t, 1, 7.5f * t}},
+      {"right and bottom edges", {{10, 12, 16, 16}}, {0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextureSlot image;
+    ASSERT_EQ(CreateBlankTexture(image, device, 16, 16), 0);
+    const gfx::Rect all{0, 0, 16, 16};
+    image->ColorFill(&all, 0);
+    for (const gfx::Rect& r : c.ink) image->ColorFill(&r, image->PackRgb(255, 255, 255));
+    const GlyphInk ink = FindGlyphInk(*image);
+    EXPECT_FLOAT_EQ(ink.u0, c.want.u0);
+    EXPECT_FLOAT_EQ(ink.v0, c.want.v0);
+    EXPECT_FLOAT_EQ(ink.u1, c.want.u1);
+    EXPECT_FLOAT_EQ(ink.v1, c.want.v1);
+    // No sample outside reads ink: a quad cut to it adds the same light.
+    for (int j = 0; j < 128; ++j) {
+      for (int i = 0; i < 128; ++i) {
+        const float u = (static_cast<float>(i) + 0.5f) / 128.0f, v = (static_cast<float>(j) + 0.5f) / 128.0f;
+        const bool inside = u > ink.u0 && u < ink.u1 && v > ink.v0 && v < ink.v1;
+        if (!inside) {
+          ASSERT_FALSE(SampleReadsInk(*image, u, v)) << u << ", " << v;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(OverlayTest, NoSheetMeansNoGlyphs) {
