@@ -87,23 +87,26 @@ std::uint32_t RainGlyphColour(int k, int n, float alpha) {
   return Argb(20 * v * a, (200 * v + 24) * a, 20 * v * a);
 }
 
-void DrawCodeRain(CodeRain& rain, gfx::Device* device, const engine::GlyphFont& font,
+bool StreamInView(const RainStream& stream, const FrameView& view) {
+  const Vector3 head = RainHeadAround(stream, view.eye);
+  const Vector3 tail = head + Vector3{0, kRainCell * static_cast<float>(stream.length - 1), 0};
+  return WithinView(head, view.eye, view.direction) || WithinView(tail, view.eye, view.direction);
+}
+
+void DrawCodeRain(const CodeRain& rain, gfx::Device* device, const engine::GlyphFont& font,
                   const FrameView& frame, float alpha) {
   std::array<std::vector<gfx::LVertex>, kRainGlyphImages + 1> by_image;
   const gfx::Matrix& view = frame.view;
   const Vector3& eye = frame.eye;
-  const Vector3& direction = frame.direction;
   const Vector3 right{view._11, view._21, view._31}, up{view._12, view._22, view._32};
   // The ink of each image; whole cells without a font (untextured quads).
   std::array<engine::GlyphInk, kRainGlyphImages + 1> ink{};
   for (int image = 1; image <= kRainGlyphImages && font.glyph_count > 0; ++image)
     ink[static_cast<std::size_t>(image)] =
         font.ink[static_cast<std::size_t>(engine::GlyphIndex(32 + image, font.glyph_count))];
-  for (RainStream& s : rain.streams) {
+  for (const RainStream& s : rain.streams) {
+    if (!StreamInView(s, frame)) continue;
     const Vector3 head = RainHeadAround(s, eye);
-    const Vector3 tail = head + Vector3{0, kRainCell * static_cast<float>(s.length - 1), 0};
-    s.visible = WithinView(head, eye, direction) || WithinView(tail, eye, direction);
-    if (!s.visible) continue;
     for (int k = 0; k < s.length; ++k) {
       const auto image = static_cast<std::size_t>(
           std::clamp<int>(s.glyphs[static_cast<std::size_t>(k)], 1, kRainGlyphImages));

@@ -29,7 +29,6 @@ struct RainStream {
   float speed = 1;    // 1..3
   float offset = 0;   // fall not yet taken into whole cells
   std::array<std::uint8_t, kRainMaxLength> glyphs{};  // indices 1..64
-  bool visible = false;
 };
 
 struct CodeRain {
@@ -47,11 +46,13 @@ void StepCodeRain(CodeRain& rain, float t, SceneRandom& random);
 Vector3 RainHeadAround(const RainStream& stream, const Vector3& eye);
 // Whether the point lies within the view angle of the view direction.
 bool WithinView(const Vector3& point, const Vector3& eye, const Vector3& direction);
+// Whether the frame draws the stream: its head or its tail within the view.
+bool StreamInView(const RainStream& stream, const FrameView& view);
 
-// Marks the streams visible from the frame's eye and draws them glyph by
-// glyph as quads facing it, gathered into one draw per glyph image. alpha
-// (0..255) scales every colour; the rain is added to the frame.
-void DrawCodeRain(CodeRain& rain, platform::gfx::Device* device, const engine::GlyphFont& font,
+// Draws the streams in view glyph by glyph as quads facing the eye,
+// gathered into one draw per glyph image. alpha (0..255) scales every
+// colour; the rain is added to the frame.
+void DrawCodeRain(const CodeRain& rain, platform::gfx::Device* device, const engine::GlyphFont& font,
                   const FrameView& view, float alpha);
 
 // Colour of glyph k of a stream of n glyphs: the head pale, the tail green

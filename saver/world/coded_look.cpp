@@ -8,7 +8,7 @@ namespace saver::world {
 
 namespace {
 
-CodeStreams& Streams(const CorridorScene& scene) { return scene.effects.streams; }
+CodeStreams& Streams(CorridorScene& scene) { return scene.effects.streams; }
 
 }  // namespace
 
@@ -43,7 +43,7 @@ void AdvanceRainAndBeams(CorridorScene& scene, float t) {
   StepBeams(effects.beams, t, scene.random);
 }
 
-void RedrawCodeCells(const CorridorScene& scene) {
+void RedrawCodeCells(CorridorScene& scene) {
   SceneEffects& effects = scene.effects;
   if (!effects.code_texture) return;
   BuildCodeCells(Streams(scene));
@@ -55,7 +55,6 @@ void RedrawCodeCells(const CorridorScene& scene) {
 
 void RenderCodedCorridor(const CorridorScene& scene, platform::gfx::Device* device,
                          const FrameView& view) {
-  if (!scene.effects.code_texture_painted) RedrawCodeCells(scene);
   DrawCodedCorridor(scene, device, view, scene.effects.code_texture.get());
 }
 

@@ -30,7 +30,7 @@ void EnsureCodeStreams(CorridorScene& scene);
 void AdvanceCodeStreams(CorridorScene& scene, float t);
 void AdvanceRainAndBeams(CorridorScene& scene, float t);
 // Repaints the code texture from its streams.
-void RedrawCodeCells(const CorridorScene& scene);
+void RedrawCodeCells(CorridorScene& scene);
 
 // State 0's renderer in the coded look.
 void RenderCodedCorridor(const CorridorScene& scene, platform::gfx::Device* device,

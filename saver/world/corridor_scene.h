@@ -227,7 +227,7 @@ struct CorridorScene {
   SlowTick slow_tick;
   CodeTextureSize code_texture;
   SceneTextures textures;
-  mutable SceneEffects effects;
+  SceneEffects effects;
   VertexTemplates templates;
   // The fixed parts of every segment, gathered for drawing (shared by
   // copies of the scene; rebuilt only at construction).

@@ -78,9 +78,6 @@ void SwitchEverythingOn(CorridorScene& s) {
   s.visit.picture.glitch_level = 60.0f;
   s.visit.picture.leave_timer = 0.5f;
   s.visit.coded.rain_alpha = 255.0f;
-  // The code texture is shared with the scene: the copy must neither paint
-  // it nor spawn the streams it is painted from (that takes random numbers).
-  s.effects.code_texture_painted = true;
 
   Glint& glint = s.glints[0];
   glint.active = true;

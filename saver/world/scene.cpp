@@ -125,6 +125,9 @@ HRESULT UpdateScene(CorridorScene& scene, gfx::Device* device, float dt) {
   CollectPicture(scene, device, showing);
   StepGlints(scene, dt);
   StepSlowTick(scene, dt);
+  // A new code texture (the look just changed, or the device came back) is
+  // painted before its first frame, not at the next slow tick.
+  if (scene.coded_world && !scene.effects.code_texture_painted) RedrawCodeCells(scene);
   return gfx::S_OK;
 }
 

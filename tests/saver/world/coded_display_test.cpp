@@ -152,7 +152,7 @@ TEST_F(CodedFrames, RainBoxBeamsAndSparksTogether) {
   const Frame f = Grab("coded-effects.png");
 
   int visible = 0;
-  for (const RainStream& s : effects.rain.streams) visible += s.visible;
+  for (const RainStream& s : effects.rain.streams) visible += StreamInView(s, view);
   EXPECT_GT(visible, 20);
   EXPECT_LT(visible, 400);
   const auto all = MeanColour(f, 0, 0, 1, 1);

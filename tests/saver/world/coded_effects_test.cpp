@@ -109,8 +109,8 @@ TEST(CodeRainTest, OnlyStreamsInViewAreDrawnOneCallPerGlyphImage) {
   view.eye = eye;
   view.direction = {1, 0, 0};
   DrawCodeRain(rain, device, font, view, 255);
-  EXPECT_TRUE(rain.streams[0].visible);
-  EXPECT_FALSE(rain.streams[1].visible);
+  EXPECT_TRUE(StreamInView(rain.streams[0], view));
+  EXPECT_FALSE(StreamInView(rain.streams[1], view));
   std::uint32_t vertices = 0;
   int draws = 0;
   bool lit = true;

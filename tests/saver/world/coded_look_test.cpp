@@ -311,10 +311,12 @@ TEST_F(CodedCorridor, EverySurfaceWearsTheCodeTextureInBlackFogAndNearJointsGlow
   EXPECT_EQ(strips, glowing_segments * 2 * 4 * 10);
 }
 
+// Painted by the first update, so the first frame has it and drawing never
+// writes into the scene.
 TEST_F(CodedCorridor, FirstFrameFindsTheCodeTexturePainted) {
   const gfx::Surface* code = Scene().effects.code_texture.get();
   ASSERT_NE(code, nullptr);
-  RenderAt(SegmentCentre(Scene(), 5), 0.0f);
+  ASSERT_EQ(UpdateScene(Scene(), device_, 0.01f), 0);
   int lit = 0;
   for (std::uint32_t y = 0; y < code->height(); ++y)
     for (std::uint32_t x = 0; x < code->width(); ++x) lit += (code->ReadRgb(x, y) >> 8 & 0xFF) > 0;
