@@ -6,6 +6,7 @@
 
 #include "platform/gfx/matrix.h"
 #include "platform/gfx/types.h"
+#include "saver/engine/renderer.h"
 
 namespace saver::world {
 
@@ -14,7 +15,7 @@ struct FrameView {
   platform::gfx::Vector3 eye;
   platform::gfx::Vector3 direction{1.0f, 0.0f, 0.0f};
   float yaw = 0, pitch = 0;
-  float fog_start = 30.0f, fog_end = 100.0f;  // linear fog, in eye depth
+  float fog_start = engine::kFogStart, fog_end = engine::kFogEnd;  // linear fog, in eye depth
   int visible_first = 0, visible_last = 0;
 };
 

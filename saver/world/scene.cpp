@@ -140,8 +140,6 @@ FrameView MakeFrameView(const CorridorScene& scene) {
   view.direction = {std::cos(pitch) * std::cos(yaw), std::sin(pitch), std::cos(pitch) * std::sin(yaw)};
   view.yaw = scene.yaw;
   view.pitch = scene.pitch;
-  view.fog_start = engine::kFogStart;
-  view.fog_end = engine::kFogEnd;
   const SegmentRange visible = VisibleSegments(scene, scene.yaw);
   view.visible_first = visible.first;
   view.visible_last = visible.last;
