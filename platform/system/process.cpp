@@ -2,6 +2,8 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,6 +102,15 @@ bool IsProcessRunning(Process process) {
   // WNOWAIT leaves an ended child for WaitForProcess to collect.
   if (waitid(P_PID, static_cast<id_t>(process.pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return false;
   return info.si_pid == 0;
+}
+
+void LowerThreadPriority() {
+  // On Linux a thread's nice value is its own, set through its thread id.
+  const auto thread = static_cast<id_t>(syscall(SYS_gettid));
+  errno = 0;
+  const int nice = getpriority(PRIO_PROCESS, thread);
+  if (nice == -1 && errno != 0) return;
+  setpriority(PRIO_PROCESS, thread, std::min(nice + 10, 19));
 }
 
 }  // namespace platform::system

@@ -63,6 +63,11 @@ int WaitForProcess(Process process, int poll_ms = 0,
 // Whether the process is still running (not yet waited for).
 bool IsProcessRunning(Process process);
 
+// Lowers the calling thread's scheduling priority by 10 nice levels (up to
+// the lowest, 19), for work done ahead of time that must not take the
+// processors from the threads drawing frames. Other threads keep theirs.
+void LowerThreadPriority();
+
 // Opens an http(s) URL or a local file with the desktop's opener
 // (xdg-open), without waiting. Any other scheme is refused (returns false).
 bool OpenUrl(const std::string& url_or_path);

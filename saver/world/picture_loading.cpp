@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/system/system.h"
 #include "saver/engine/texture_table.h"
 #include "saver/world/corridor_scene.h"
 
@@ -13,7 +14,11 @@ void StartPictureLoad(CorridorScene& scene, int number) {
   scene.picture_texture.reset();
   auto job = std::make_shared<PictureJob>();
   job->number = number;
-  job->image = std::async(std::launch::async, [number] { return engine::DecodeWorldPicture(number); });
+  job->image = std::async(std::launch::async, [number] {
+    // Needed only when the world shows, seconds later: the frames come first.
+    platform::system::LowerThreadPriority();
+    return engine::DecodeWorldPicture(number);
+  });
   scene.picture_job = std::move(job);
 }
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -184,6 +187,25 @@ TEST(Processes, KilledProcessReportsTheSignal) {
   EXPECT_EQ(getsid(process.pid), process.pid) << "leads its own session";
   kill(process.pid, SIGTERM);
   EXPECT_EQ(WaitForProcess(process), 128 + SIGTERM);
+}
+
+// Only the calling thread gives way: the frames' threads keep their share.
+TEST(Processes, LowerThreadPriorityTouchesOnlyTheCallingThread) {
+  const auto thread_nice = [] {
+    errno = 0;
+    return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+  };
+  const int before = thread_nice();
+  int worker_before = 0, worker_after = 0;
+  std::thread worker([&] {
+    worker_before = thread_nice();
+    LowerThreadPriority();
+    worker_after = thread_nice();
+  });
+  worker.join();
+  EXPECT_EQ(worker_before, before);
+  EXPECT_EQ(worker_after, std::min(before + 10, 19));
+  EXPECT_EQ(thread_nice(), before);
 }
 
 TEST(Processes, ChildGetsDefaultSignalHandling) {
