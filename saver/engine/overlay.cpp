@@ -187,7 +187,6 @@ void CutGlyphFont(GlyphFont& font, gfx::Device* device) {
     if (gfx::SUCCEEDED(glyph->Blt(&target, font.sheet.get(), &source, gfx::DDBLT_WAIT)))
       font.ink[static_cast<std::size_t>(i)] = FindGlyphInk(*glyph);
   }
-  InitQuad(font.quad);
   gfx::Viewport viewport;
   if (device && gfx::SUCCEEDED(device->GetViewport(&viewport))) {
     font.viewport_width = viewport.width;
@@ -208,19 +207,38 @@ std::uint32_t GlyphColor(int red, int green, int blue, int alpha) {
   return (channel(red) << 16) | (channel(green) << 8) | channel(blue);
 }
 
-void DrawGlyph(GlyphFont& font, gfx::Device* device, int code, int red, int green, int blue,
-               float x, float y, float w, float h, int alpha) {
+void DrawAddedGlyphs(const GlyphFont& font, gfx::Device* device, std::span<const GlyphCell> cells) {
   if (!device) return;
   gfx::Viewport viewport;
   device->GetViewport(&viewport);
-  viewport.width = font.viewport_width;
-  viewport.height = font.viewport_height;
-  const int index = GlyphIndex(code, font.glyph_count);
-  const std::uint32_t color = GlyphColor(red, green, blue, alpha);
-  for (auto& v : font.quad.v) v.color = color;
-  SetQuadRect(font.quad, viewport, x, y, w, h);
-  device->SetTexture(0, font.glyphs[static_cast<std::size_t>(index)].get());
-  DrawQuadOnce(device, font.quad);
+  const auto X = static_cast<float>(viewport.x), Y = static_cast<float>(viewport.y);
+  const auto W = static_cast<float>(font.viewport_width), H = static_cast<float>(font.viewport_height);
+  // Ends exact, so whole cells cover the same pixels as before the cut.
+  const auto lerp = [](float from, float to, float t) {
+    return t <= 0.0f ? from : t >= 1.0f ? to : from + (to - from) * t;
+  };
+  std::array<std::vector<gfx::TLVertex>, kGlyphCount> by_glyph;
+  for (const GlyphCell& cell : cells) {
+    const auto index = static_cast<std::size_t>(GlyphIndex(cell.code, font.glyph_count));
+    const GlyphInk ink = font.glyph_count > 0 ? font.ink[index] : GlyphInk{};
+    if (ink.empty()) continue;
+    const float left = X + W * cell.x, right = X + W * (cell.x + cell.w);
+    const float top = Y + H * cell.y, bottom = Y + H * (cell.y + cell.h);
+    const auto corner = [&](float u, float v) {
+      return gfx::TLVertex{lerp(left, right, u), lerp(top, bottom, v), 0.99f, 0.5f, cell.colour, 0, u, v};
+    };
+    // The two triangles of the strip bottom-left, top-left, bottom-right, top-right.
+    const gfx::TLVertex bl = corner(ink.u0, ink.v1), tl = corner(ink.u0, ink.v0),
+                        br = corner(ink.u1, ink.v1), tr = corner(ink.u1, ink.v0);
+    by_glyph[index].insert(by_glyph[index].end(), {bl, tl, br, br, tl, tr});
+  }
+  for (std::size_t index = 0; index < by_glyph.size(); ++index) {
+    const std::vector<gfx::TLVertex>& triangles = by_glyph[index];
+    if (triangles.empty()) continue;
+    device->SetTexture(0, font.glyphs[index].get());
+    device->DrawPrimitive(gfx::D3DPT_TRIANGLELIST, gfx::D3DFVF_TLVERTEX, triangles.data(),
+                          static_cast<std::uint32_t>(triangles.size()), 0);
+  }
 }
 
 }  // namespace saver::engine

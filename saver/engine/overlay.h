@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <span>
 #include <string>
 
 #include "platform/gfx/device.h"
@@ -87,7 +88,6 @@ struct GlyphFont {
   std::array<GlyphInk, kGlyphCount> ink;  // of each glyph (whole when not cut)
   float spacing = 0.7f;
   std::uint32_t viewport_width = 0, viewport_height = 0;
-  OverlayQuad quad;
 };
 
 // Cuts the sheet's 16 x 24 cells into 16 x 16 glyph textures (squeezed).
@@ -99,9 +99,17 @@ void CutGlyphFont(GlyphFont& font, platform::gfx::Device* device);
 int GlyphIndex(int code, int glyph_count = kGlyphCount);
 // Colour of a glyph quad: each channel * alpha / 255, as 0x00RRGGBB.
 std::uint32_t GlyphColor(int red, int green, int blue, int alpha);
-// One quad with the glyph's texture at (x, y, w, h) in fractions of the
-// recorded viewport size; the blend states are the caller's.
-void DrawGlyph(GlyphFont& font, platform::gfx::Device* device, int code, int red, int green,
-               int blue, float x, float y, float w, float h, int alpha);
+// A glyph cell of DrawAddedGlyphs: character code, colour (GlyphColor) and
+// place (x, y, w, h in fractions of the recorded viewport size).
+struct GlyphCell {
+  int code = 32;
+  std::uint32_t colour = 0;
+  float x = 0, y = 0, w = 0, h = 0;
+};
+// Draws the cells as screen quads of added light (the blend states are the
+// caller's): one draw per glyph image, each cell cut to its image's ink.
+// Added light makes the cells' order and black parts change nothing.
+void DrawAddedGlyphs(const GlyphFont& font, platform::gfx::Device* device,
+                     std::span<const GlyphCell> cells);
 
 }  // namespace saver::engine

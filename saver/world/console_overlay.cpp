@@ -1,6 +1,7 @@
 #include "saver/world/console_overlay.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "saver/world/scene_random.h"
 
@@ -49,22 +50,26 @@ void StepConsole(ConsoleOverlay& console, float dt, int glyph_count, SceneRandom
   }
 }
 
-void DrawConsole(const ConsoleOverlay& console, engine::GlyphFont& font,
+void DrawConsole(const ConsoleOverlay& console, const engine::GlyphFont& font,
                  platform::gfx::Device* device, float alpha) {
   if (!device) return;
   const int a = static_cast<int>(std::clamp(alpha, 0.0f, 255.0f));
+  const std::uint32_t colour =
+      engine::GlyphColor(console.colour[0], console.colour[1], console.colour[2], a);
+  std::vector<engine::GlyphCell> cells;
+  cells.reserve(static_cast<std::size_t>(kConsoleLines * kConsoleColumns));
   for (int line = 0; line < kConsoleLines; ++line) {
     const int length = line == kConsoleLines - 1 ? console.cursor + 1
                                                   : console.lengths[static_cast<std::size_t>(line)];
     for (int col = 0; col < length && col < kConsoleColumns; ++col) {
       const char c = console.lines[static_cast<std::size_t>(line)][static_cast<std::size_t>(col)];
-      engine::DrawGlyph(font, device, static_cast<unsigned char>(c), console.colour[0],
-                        console.colour[1], console.colour[2],
-                        console.origin_x + static_cast<float>(col) * console.cell_width,
-                        console.origin_y + static_cast<float>(line) * console.cell_height,
-                        console.cell_width, console.cell_height, a);
+      cells.push_back({static_cast<unsigned char>(c), colour,
+                       console.origin_x + static_cast<float>(col) * console.cell_width,
+                       console.origin_y + static_cast<float>(line) * console.cell_height,
+                       console.cell_width, console.cell_height});
     }
   }
+  engine::DrawAddedGlyphs(font, device, cells);
 }
 
 }  // namespace saver::world

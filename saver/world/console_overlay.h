@@ -16,7 +16,7 @@ void FillConsole(ConsoleOverlay& console, int glyph_count, SceneRandom& random);
 void StepConsole(ConsoleOverlay& console, float dt, int glyph_count, SceneRandom& random);
 // Lines 0..13 in full and the last one up to the cursor, in the console's
 // colour at the given alpha. The blend states are the caller's.
-void DrawConsole(const ConsoleOverlay& console, engine::GlyphFont& font,
+void DrawConsole(const ConsoleOverlay& console, const engine::GlyphFont& font,
                  platform::gfx::Device* device, float alpha);
 
 }  // namespace saver::world

@@ -162,6 +162,9 @@ TEST_F(OverlayTest, CutGlyphFontSqueezesCells) {
   ASSERT_EQ(CreateBlankTexture(font.sheet, device, 64, 48), 0);
   const gfx::Rect white{16, 24, 32, 32};
   font.sheet->ColorFill(&white, font.sheet->PackRgb(255, 255, 255));
+  // Cell (column 2, row 1): a stroke clear of the cell's edges.
+  const gfx::Rect stroke{36, 30, 40, 38};
+  font.sheet->ColorFill(&stroke, font.sheet->PackRgb(255, 255, 255));
   font.glyph_count = 8;
   CutGlyphFont(font, device);
   EXPECT_EQ(font.cells_per_row, 4u);
@@ -179,14 +182,42 @@ TEST_F(OverlayTest, CutGlyphFontSqueezesCells) {
   EXPECT_EQ(font.ink[5].v0, 0.0f);
 
   backend->ClearCalls();
-  DrawGlyph(font, device, 32 + 5, 200, 100, 50, 0.5f, 0.5f, 0.1f, 0.1f, 255);
+  // Glyph 5 twice, the blank glyph 4 and glyph 6: one draw for both cells
+  // of 5, none for 4.
+  const GlyphCell cells[] = {{32 + 5, GlyphColor(200, 100, 50, 255), 0.5f, 0.5f, 0.1f, 0.1f},
+                             {32 + 4, GlyphColor(255, 255, 255, 255), 0.2f, 0.2f, 0.1f, 0.1f},
+                             {32 + 6, GlyphColor(255, 255, 255, 255), 0.3f, 0.2f, 0.1f, 0.1f},
+                             {32 + 5, GlyphColor(10, 20, 30, 255), 0.1f, 0.1f, 0.1f, 0.1f}};
+  DrawAddedGlyphs(font, device, cells);
   const auto draws = backend->CallsNamed("DrawPrimitive");
-  ASSERT_EQ(draws.size(), 1u);
+  ASSERT_EQ(draws.size(), 2u);
   EXPECT_EQ(draws[0].arg(4), double(font.glyphs[5]->serial()));
-  const auto q = QuadOf(draws[0]);
-  EXPECT_EQ(q[0].color, 0x00C86432u);
-  EXPECT_NEAR(q[1].x, 500, 1e-3);
-  EXPECT_NEAR(q[0].y, 300, 1e-3);
+  EXPECT_EQ(draws[1].arg(4), double(font.glyphs[6]->serial()));
+  ASSERT_EQ(draws[0].data.size(), 12 * sizeof(gfx::TLVertex));
+  ASSERT_EQ(draws[1].data.size(), 6 * sizeof(gfx::TLVertex));
+  std::vector<gfx::TLVertex> v(12);
+  std::memcpy(v.data(), draws[0].data.data(), draws[0].data.size());
+  EXPECT_EQ(v[0].color, 0x00C86432u);
+  EXPECT_EQ(v[6].color, 0x000A141Eu);
+  // Glyph 5's ink touches the cell's edges: the whole cell, x 500..600 and
+  // y 250..300 of the 1000 x 500 viewport.
+  EXPECT_NEAR(v[1].x, 500, 1e-3);  // top left
+  EXPECT_NEAR(v[1].y, 250, 1e-3);
+  EXPECT_NEAR(v[5].x, 600, 1e-3);  // top right
+  EXPECT_NEAR(v[0].y, 300, 1e-3);  // bottom left
+  // Glyph 6's cell (x 300..400, y 100..150) is cut to its ink.
+  const GlyphInk& ink = font.ink[6];
+  EXPECT_GT(ink.u0, 0.0f);
+  EXPECT_LT(ink.u1, 1.0f);
+  EXPECT_GT(ink.v0, 0.0f);
+  EXPECT_LT(ink.v1, 1.0f);
+  std::memcpy(v.data(), draws[1].data.data(), draws[1].data.size());
+  EXPECT_NEAR(v[1].x, 300 + 100 * ink.u0, 1e-3);
+  EXPECT_NEAR(v[1].y, 100 + 50 * ink.v0, 1e-3);
+  EXPECT_NEAR(v[2].x, 300 + 100 * ink.u1, 1e-3);
+  EXPECT_NEAR(v[2].y, 100 + 50 * ink.v1, 1e-3);
+  EXPECT_EQ(v[2].tu, ink.u1);
+  EXPECT_EQ(v[2].tv, ink.v1);
 }
 
 // Whether a bilinear, wrapping sample of the image at (u, v) reads any inked
@@ -251,10 +282,12 @@ TEST_F(OverlayTest, NoSheetMeansNoGlyphs) {
   EXPECT_EQ(font.glyph_count, 0);
   for (const auto& g : font.glyphs) EXPECT_FALSE(g);
   backend->ClearCalls();
-  DrawGlyph(font, device, 'A', 255, 255, 255, 0, 0, 0.1f, 0.1f, 255);
+  const GlyphCell cell{'A', GlyphColor(255, 255, 255, 255), 0, 0, 0.1f, 0.1f};
+  DrawAddedGlyphs(font, device, std::span(&cell, 1));
   const auto draws = backend->CallsNamed("DrawPrimitive");
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(draws[0].arg(4), 0.0);  // untextured quad in its vertex colour
+  EXPECT_EQ(draws[0].data.size(), 6 * sizeof(gfx::TLVertex));  // the whole cell
 }
 
 }  // namespace
