@@ -106,11 +106,7 @@ bool IsProcessRunning(Process process) {
 
 void LowerThreadPriority() {
   // On Linux a thread's nice value is its own, set through its thread id.
-  const auto thread = static_cast<id_t>(syscall(SYS_gettid));
-  errno = 0;
-  const int nice = getpriority(PRIO_PROCESS, thread);
-  if (nice == -1 && errno != 0) return;
-  setpriority(PRIO_PROCESS, thread, std::min(nice + 10, 19));
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
 }
 
 }  // namespace platform::system

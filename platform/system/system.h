@@ -63,9 +63,12 @@ int WaitForProcess(Process process, int poll_ms = 0,
 // Whether the process is still running (not yet waited for).
 bool IsProcessRunning(Process process);
 
-// Lowers the calling thread's scheduling priority by 10 nice levels (up to
-// the lowest, 19), for work done ahead of time that must not take the
-// processors from the threads drawing frames. Other threads keep theirs.
+// Gives the calling thread the lowest nice value (19), for work done ahead
+// of time that must not take the processors from the threads drawing
+// frames. It still gets a small share when every processor is busy, so a
+// thread that ends up waiting for its result is not stalled for long (an
+// idle-only thread could wait forever on a loaded machine). Other threads
+// keep theirs.
 void LowerThreadPriority();
 
 // Opens an http(s) URL or a local file with the desktop's opener
