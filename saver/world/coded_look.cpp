@@ -6,12 +6,6 @@
 
 namespace saver::world {
 
-namespace {
-
-CodeStreams& Streams(CorridorScene& scene) { return scene.effects.streams; }
-
-}  // namespace
-
 void EnsureCodeStreams(CorridorScene& scene) {
   CodeStreams& streams = scene.effects.streams;
   if (!streams.spawned) SpawnCodeStreams(streams, scene.random);
@@ -46,9 +40,9 @@ void AdvanceRainAndBeams(CorridorScene& scene, float t) {
 void RedrawCodeCells(CorridorScene& scene) {
   SceneEffects& effects = scene.effects;
   if (!effects.code_texture) return;
-  BuildCodeCells(Streams(scene));
+  BuildCodeCells(effects.streams);
   static const engine::GlyphFont kNoFont{.glyph_count = 0};
-  PaintCodeCells(Streams(scene), effects.code_texture.get(), effects.code_texture_size.cell,
+  PaintCodeCells(effects.streams, effects.code_texture.get(), effects.code_texture_size.cell,
                  effects.code_texture_size.levels, scene.glyph_font ? *scene.glyph_font : kNoFont);
   effects.code_texture_painted = true;
 }

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "saver/engine/textures.h"
-#include "saver/world/camera.h"
 #include "saver/world/corridor.h"
 #include "saver/world/look_change.h"
 #include "saver/world/scene.h"
@@ -119,7 +118,6 @@ void DrawFrom(CorridorScene& copy, gfx::Device* device, int segment, float yaw, 
   copy.position = {SegmentCentre(copy, segment), copy.eye_height, z};
   copy.yaw = yaw;
   PlaceEffectsAhead(copy);
-  device->SetTransform(gfx::D3DTRANSFORMSTATE_VIEW, ViewMatrix(copy));
   // Each view goes to the rasteriser before the next, which lets go of its
   // draws then.
   if (gfx::FAILED(device->BeginScene())) return;
