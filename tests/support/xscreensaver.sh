@@ -249,6 +249,25 @@ xss_expect_corridor_on_screen() {  # name
 # own time limit for a shutdown ends it.)
 xss_deactivate_ends_saver() {  # pid
   xss_command -deactivate >/dev/null || fail "xscreensaver-command -deactivate failed"
-  xss_wait_gone "$1" 15 || fail "the saver still runs after -deactivate"
+  if ! xss_wait_gone "$1" 15; then
+    { xss_describe_process "$1"; xss_describe_process "$(ps -o ppid= -p "$1" | tr -d ' ')"; } >&2
+    fail "the saver still runs after -deactivate"
+  fi
   grep -q "^corridor-saver: close music$" "$XSS_LOG" || fail "the saver did not shut down"
+}
+
+# What a process that should have ended is doing, for a failure's log: its
+# parent, and per thread its state, kernel wait point and signal masks
+# (pending, blocked, caught), so that a lost stop signal or a thread stuck
+# in the driver shows.
+xss_describe_process() {  # pid
+  echo "--- process $1:"
+  ps -o pid,ppid,stat,etime,args -p "$1" 2>&1
+  local task
+  for task in /proc/"$1"/task/*; do
+    [ -d "$task" ] || continue
+    printf '%s %s state=%s wchan=%s %s\n' "${task##*/}" "$(cat "$task/comm" 2>/dev/null)" \
+      "$(awk '/^State:/ { print $2 }' "$task/status" 2>/dev/null)" "$(cat "$task/wchan" 2>/dev/null)" \
+      "$(grep -E '^(SigPnd|ShdPnd|SigBlk|SigCgt):' "$task/status" 2>/dev/null | tr -s '\t\n' '  ')"
+  done
 }

@@ -95,6 +95,9 @@ esac
 
 xss_expect_corridor_on_screen xscreensaver-manager-screen.png
 xss_deactivate_ends_saver "$saver_pid"
-xss_wait_gone "$manager_pid" 15 || fail "the manager still runs after -deactivate"
+if ! xss_wait_gone "$manager_pid" 15; then
+  xss_describe_process "$manager_pid" >&2
+  fail "the manager still runs after -deactivate"
+fi
 grep -q '<ByRuns n="5" already="1" />' "$config" || fail "the run was not recorded: $(grep ByRuns "$config")"
 echo "ok"
