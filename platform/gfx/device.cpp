@@ -236,9 +236,9 @@ HRESULT Device::EndScene() {
   return D3D_OK;
 }
 
-void Device::Flush() {
-  Trace(sink(), "Flush", this);
-  DoFlush();
+void Device::Finish() {
+  Trace(sink(), "Finish", this);
+  DoFinish();
 }
 
 HRESULT Device::DrawPrimitive(PrimitiveType type, std::uint32_t fvf, const void* vertices,

@@ -96,12 +96,14 @@ class Device : public Unknown {
   DirectDraw* owner() const { return owner_.get(); }
   const DeviceDesc& desc() const { return desc_; }
   bool in_scene() const { return in_scene_; }
-  // Hands the draws so far to the rasteriser without waiting for them. A
-  // software rasteriser holds every draw's vertices and binned commands
-  // until a flush or a present, so many views drawn before one present
-  // (the start-up warm-up) would pile up; within a frame a flush only
-  // costs (the frame's tiles are loaded and stored twice).
-  void Flush();
+  // Hands the draws so far to the rasteriser and waits until they are
+  // drawn. A software rasteriser holds every draw's vertices and binned
+  // commands until then, so many views drawn before one present (the
+  // start-up warm-up) would pile up; handing them over without waiting is
+  // not enough, as a rasteriser slowed by a busy machine queues several
+  // views' worth. Within a frame it only costs (the frame's tiles are
+  // loaded and stored twice, and the caller waits).
+  void Finish();
   // Bumped on every state change; lets a backend skip re-applying state.
   std::uint64_t state_version() const { return state_version_; }
 
@@ -113,7 +115,7 @@ class Device : public Unknown {
                       std::uint32_t vertex_count) = 0;
   virtual void DoBeginScene() {}
   virtual void DoEndScene() {}
-  virtual void DoFlush() {}
+  virtual void DoFinish() {}
   virtual HRESULT DoReadBack(std::vector<std::uint8_t>* rgba, std::uint32_t width,
                              std::uint32_t height) = 0;
   CallSink* sink() const;

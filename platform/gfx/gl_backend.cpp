@@ -155,7 +155,7 @@ class GlDevice : public Device {
 
  protected:
   void DoClear(std::uint32_t flags, std::uint32_t color, float z) override;
-  void DoFlush() override { glFlush(); }
+  void DoFinish() override { glFinish(); }
   void DoDraw(PrimitiveType type, std::uint32_t fvf, const void* vertices,
               std::uint32_t vertex_count) override;
   HRESULT DoReadBack(std::vector<std::uint8_t>* rgba, std::uint32_t width,

@@ -118,12 +118,12 @@ void DrawFrom(CorridorScene& copy, gfx::Device* device, int segment, float yaw, 
   copy.position = {SegmentCentre(copy, segment), copy.eye_height, z};
   copy.yaw = yaw;
   PlaceEffectsAhead(copy);
-  // Each view goes to the rasteriser before the next, which lets go of its
-  // draws then.
+  // Each view is drawn before the next starts, and the rasteriser lets go
+  // of its draws then.
   if (gfx::FAILED(device->BeginScene())) return;
   RenderScene(copy, device);
   device->EndScene();
-  device->Flush();
+  device->Finish();
 }
 
 void DrawAllStates(CorridorScene& copy, gfx::Device* device) {

@@ -71,20 +71,20 @@ TEST(DrawWarmUp, LeavesDeviceAndRandomNumbersAsTheyWereAndDrawsWithEveryWorldTex
 
   backend->ClearCalls();
   const AfterStart warmed = Start(saver::world::MakeSceneHooks(settings), settings);
-  // The views go to the rasteriser one by one, so a software rasteriser
-  // does not hold every view's draws at once until the first present.
-  int flushes = 0, draws = 0, most_unflushed = 0, unflushed = 0;
+  // The views are drawn one by one, so a software rasteriser does not
+  // hold every view's draws at once until the first present.
+  int finishes = 0, draws = 0, most_unfinished = 0, unfinished = 0;
   for (const std::string& name : backend->names()) {
-    if (name == "Flush") {
-      ++flushes;
-      unflushed = 0;
+    if (name == "Finish") {
+      ++finishes;
+      unfinished = 0;
     } else if (name == "DrawPrimitive") {
       ++draws;
-      most_unflushed = std::max(most_unflushed, ++unflushed);
+      most_unfinished = std::max(most_unfinished, ++unfinished);
     }
   }
   EXPECT_GT(draws, 0);
-  EXPECT_LE(most_unflushed * 20, draws) << flushes << " flushes";
+  EXPECT_LE(most_unfinished * 20, draws) << finishes << " finishes";
   EXPECT_EQ(warmed.states, plain.states);
   EXPECT_EQ(warmed.textures, plain.textures);
   EXPECT_EQ(warmed.matrices, plain.matrices);
