@@ -109,6 +109,11 @@ class MixerBackend final : public SoundBackend {
       std::fprintf(stderr, "sound: sample not loaded (%s)\n", Mix_GetError());
       return 0;
     }
+    // A converted sample sits at the start of a buffer sized for the
+    // conversion's widest step, several times the result: keep the result.
+    if (chunk->allocated && chunk->alen > 0) {
+      if (auto* kept = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen))) chunk->abuf = kept;
+    }
     IMXHANDLE handle = next_handle_++;
     samples_[handle] = chunk;
     return handle;
