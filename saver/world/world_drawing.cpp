@@ -19,12 +19,13 @@ void DrawModelAt(engine::Model* model, gfx::Device* device, float x, float y, fl
 }
 
 // Black panels on the world's side of the -z wall, turned to face it: the
-// doorway's own panel, and its neighbours with the smaller opening.
+// doorway's own panel, and its neighbours with the smaller opening. Their
+// models carry no texture, so the light makes them black.
 void DrawWorldSideWall(const CorridorScene& scene, gfx::Device* device) {
   ApplyRenderBlock(device, RenderBlock::Solid);
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);
   device->SetRenderState(gfx::D3DRENDERSTATE_CULLMODE, gfx::D3DCULL_NONE);
-  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, GreyColour(255));
+  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, GreyColour(0));
   device->SetTexture(0, nullptr);
   const float z = -scene.half_width - 0.05f;
   const int door = scene.world_segment;
@@ -33,6 +34,7 @@ void DrawWorldSideWall(const CorridorScene& scene, gfx::Device* device) {
     engine::Model* panel = i == door ? scene.meshes.black_wall : scene.meshes.black_wall_small;
     DrawModelAt(panel, device, SegmentCentre(scene, i), kPanelCentreY, z, 0.0f);
   }
+  device->SetRenderState(gfx::D3DRENDERSTATE_AMBIENT, GreyColour(255));
   ApplyRenderBlock(device, RenderBlock::Solid);
 }
 

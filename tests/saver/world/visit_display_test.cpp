@@ -104,6 +104,18 @@ const std::vector<Moment>& Moments() {
       {"corridor-hop", 9,
        [](const CorridorScene& s) { return Phase(s) == 1 && s.door_angle > 30; },
        [](const Frame& f) { EXPECT_GT(MeanLevel(f, 0.0, 0.0, 1.0, 1.0), 60.0); }},
+      {"walk-out", 2,
+       [](const CorridorScene& s) {
+         // Leaving, the black fade nearly gone, the doorway still well ahead.
+         return Phase(s) == int(VisitPhase::Leaving) && s.fade.alpha < 30.0f &&
+                s.position.z < -s.half_width - 8.0f;
+       },
+       [](const Frame& f) {
+         // The world's side of the wall is black beside the doorway (the
+         // door leaf swings open on the right), which shows the lit corridor.
+         EXPECT_LT(MeanLevel(f, 0.0, 0.3, 0.2, 0.7), 10.0);
+         EXPECT_GT(MeanLevel(f, 0.45, 0.4, 0.55, 0.6), 60.0);
+       }},
   };
   return moments;
 }
