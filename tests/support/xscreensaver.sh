@@ -244,14 +244,31 @@ xss_expect_corridor_on_screen() {  # name
 }
 
 # `xscreensaver-command -deactivate` must end the saver PID, through its
-# shutdown. (The daemon destroys its window at once; rarely, Mesa's
-# software renderer then stalls releasing the GL objects, and the saver's
-# own time limit for a shutdown ends it.)
+# shutdown. The daemon hands that to its helper process, which ends the
+# screen saver it started (XSS_HACK_PID, see xss_wait_hack) and destroys
+# its window; on a machine busy with a parallel test run the helper can take
+# many seconds to get to it, so the saver's 15 s count from when the helper
+# says it ends it (or destroys the window first). (Rarely, Mesa's software
+# renderer then stalls releasing the GL objects, and the saver's own time
+# limit for a shutdown ends it.)
 xss_deactivate_ends_saver() {  # pid
   xss_command -deactivate >/dev/null || fail "xscreensaver-command -deactivate failed"
+  local waited=0 told=no
+  while kill -0 "$1" 2>/dev/null; do
+    if grep -q "killing pid $XSS_HACK_PID " "$XSS_LOG"; then told=yes; break; fi
+    [ $((waited += 1)) -le 600 ] || break
+    sleep 0.1
+  done
   if ! xss_wait_gone "$1" 15; then
-    { xss_describe_process "$1"; xss_describe_process "$(ps -o ppid= -p "$1" | tr -d ' ')"; } >&2
-    fail "the saver still runs after -deactivate"
+    # The saver, its parent and theirs (the daemon's helper).
+    local pid=$1 _
+    for _ in 1 2 3; do
+      if [ -z "$pid" ] || [ "$pid" -le 1 ]; then break; fi
+      xss_describe_process "$pid" >&2
+      pid=$(ps -o ppid= -p "$pid" | tr -d ' ')
+    done
+    [ $told = yes ] || fail "the daemon did not end its screen saver within 60 s of -deactivate"
+    fail "the saver still runs 15 s after the daemon ended it"
   fi
   grep -q "^corridor-saver: close music$" "$XSS_LOG" || fail "the saver did not shut down"
 }
