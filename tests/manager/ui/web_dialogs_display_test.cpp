@@ -62,7 +62,9 @@ manager::ui::CProgressDialog* OpenProgressDialog() {
   return nullptr;
 }
 
-// Slow bodies: 2 MB in 8 KB steps, with or without a length.
+// Slow bodies: 2 MB in 8 KB steps, with or without a length, over some 15 s:
+// the user's Cancel must come first even when taking the screenshot before
+// it takes seconds on a busy machine.
 void SlowBody(const SeenRequest& request, Connection& connection) {
   bool sized = request.path() == "/sized";
   std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
@@ -71,7 +73,7 @@ void SlowBody(const SeenRequest& request, Connection& connection) {
   std::string block(8192, 's');
   for (int i = 0; i < 256; ++i) {
     if (!connection.Send(block)) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
   }
 }
 
