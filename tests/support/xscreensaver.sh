@@ -198,14 +198,16 @@ xss_picture_distance() {  # a b
     compare -metric RMSE "$small_a" "$small_b" null: 2>&1 | sed -E 's/.*\(([0-9.e+-]+)\).*/\1/'
 }
 
-# The saver's own pictures of the first seconds of a run (2 to 9.5 s of
+# The saver's own pictures of the first seconds of a run (2 to 21.5 s of
 # scene time, the saver's look fixed by xss_fix_corridor_look) into folder DIR,
-# at the screen's size.
+# at the screen's size. The run under test walks its own random way: the
+# pictures cover the walk, a turn to a door, a world and the walk back, so
+# that one of them is near whatever the screen shows.
 xss_capture_references() {  # saver registry dir
   local width height
   read -r width height < <(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
   SCREENSAVER_REGISTRY=$2 "$1" --capture "$3" --size "${width}x${height}" --skip-ms 2000 \
-    --step-ms 1500 --frames 6 --seed 1 >/dev/null 2>&1
+    --step-ms 1500 --frames 14 --seed 1 >/dev/null 2>&1
 }
 
 # Whether the screen shows the corridor: a picture with detail (not one
