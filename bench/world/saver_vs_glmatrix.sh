@@ -20,6 +20,10 @@
 #   base-plain, base-coded, base-flight   with BASE=<another build dir>:
 #                the same rows of that build (before/after in one run)
 # ONLY="NAME..." runs only the rows named (the ratios need their rows).
+# SEED=N gives the saver rows a fixed walk (--seed N): without it each run
+# walks its own random way, and the coded row moves with where the walk
+# looks (by a third between runs of one build); with it two builds can be
+# compared row for row.
 # Ends with the median over rounds of each program's frame rate and of the
 # ratios: coded / glmatrix, flight / glmatrix, plain / maze3d. The order of
 # the programs turns by one each round, against drift in the machine's load.
@@ -61,15 +65,18 @@ if [[ -n ${ONLY:-} ]]; then
 fi
 
 # The coded world from the start of its free flight to the fall back.
+seed=()
+[[ -n ${SEED:-} ]] && seed=(--seed "$SEED")
+
 run_flight() {  # SAVER NAME SIZE
   SCREENSAVER_REGISTRY=$plain_store CORRIDOR_SAVER_TRACE=1 \
     run_between 'scene: state 5 phase 3 ' 'scene: state 5 phase 6 ' "$2" "$3" \
-    "$1" /s --window "$3" --no-frame-cap --visit 5
+    "$1" /s --window "$3" --no-frame-cap --visit 5 "${seed[@]}"
 }
 
 run_program() {  # NAME SIZE
   local size=$2
-  local uncapped=(/s --window "$size" --no-frame-cap)
+  local uncapped=(/s --window "$size" --no-frame-cap "${seed[@]}")
   case $1 in
     plain) SCREENSAVER_REGISTRY=$plain_store run "$1" "$size" "$saver" "${uncapped[@]}" ;;
     plain-bare) SCREENSAVER_REGISTRY=$bare_store run "$1" "$size" "$saver" "${uncapped[@]}" ;;
