@@ -3,8 +3,9 @@
 // picks its door to the walk on in the corridor, one frame per 40 ms of
 // scene time (update, render, present). Prints per visit the median and
 // the worst frame (wall time, with the state and phase it fell in) and
-// their ratio, the same in process CPU time, and at the end the slowest
-// frames of the cycle with the frame thread's share.
+// their ratio, the same in process CPU time, then the worst frame against
+// the median of its own phase, and at the end the slowest frames of the
+// cycle with the frame thread's share.
 // Needs a display; for Mesa's software renderer run it under Xvfb:
 //   tests/support/with-xvfb.sh build/<dir>/bench/world/visit_cycle_bench
 //       [--size=WxH] [--look=plain|coded|both] [--runs=N] [--threads]
@@ -301,6 +302,24 @@ void Report(std::vector<Frame> cycle) {
   for (const auto& [where, figures] : over)
     std::printf(" %s %dx max %.1f", where.c_str(), figures.first, figures.second);
   std::printf("%s\n", over.empty() ? " none" : "");
+  // Against its own phase (the frames of one visit, state and phase, at
+  // least five of them): a frame far over its phase's median is a stall,
+  // while a phase that is slow as a whole is a heavy view.
+  std::map<std::string, std::vector<double>> by_phase;
+  for (const Frame& f : cycle) by_phase[std::to_string(f.visit) + ":" + at(f)].push_back(f.ms);
+  double phase_ratio = 0;
+  std::string phase_at = "-";
+  int phases = 0, phases_over = 0;
+  for (const auto& [where, times] : by_phase) {
+    if (times.size() < 5) continue;
+    ++phases;
+    const double phase_median = Median(times);
+    const double ratio = phase_median > 0 ? *std::max_element(times.begin(), times.end()) / phase_median : 0;
+    if (ratio > 2.0) ++phases_over;
+    if (ratio > phase_ratio) phase_ratio = ratio, phase_at = where;
+  }
+  std::printf("worst frame against its own phase's median (wall): %.2f at %s; %d of %d phases over 2x\n",
+              phase_ratio, phase_at.c_str(), phases_over, phases);
   const auto print_slowest = [&cycle](const char* title, double Frame::*key) {
     std::sort(cycle.begin(), cycle.end(), [key](const Frame& a, const Frame& b) { return a.*key > b.*key; });
     std::printf("slowest frames by %s: wall/cpu ms visit:(state,phase)#frame in phase "
