@@ -64,10 +64,10 @@ if [[ -n ${ONLY:-} ]]; then
   programs=("${kept[@]}")
 fi
 
-# The coded world from the start of its free flight to the fall back.
 seed=()
 [[ -n ${SEED:-} ]] && seed=(--seed "$SEED")
 
+# The coded world from the start of its free flight to the fall back.
 run_flight() {  # SAVER NAME SIZE
   SCREENSAVER_REGISTRY=$plain_store CORRIDOR_SAVER_TRACE=1 \
     run_between 'scene: state 5 phase 3 ' 'scene: state 5 phase 6 ' "$2" "$3" \

@@ -20,7 +20,8 @@ void DrawModelAt(engine::Model* model, gfx::Device* device, float x, float y, fl
 
 // Black panels on the world's side of the -z wall, turned to face it: the
 // doorway's own panel, and its neighbours with the smaller opening. Their
-// models carry no texture, so the light makes them black.
+// models carry no texture (an empty stage samples white), so they are lit
+// with no ambient light to show black.
 void DrawWorldSideWall(const CorridorScene& scene, gfx::Device* device) {
   ApplyRenderBlock(device, RenderBlock::Solid);
   device->SetRenderState(gfx::D3DRENDERSTATE_FOGENABLE, 0);

@@ -27,6 +27,8 @@
 #   xss_wait_gone PID SECONDS   waits until process PID has ended
 #   xss_expect_corridor_on_screen NAME, xss_deactivate_ends_saver PID
 #                               the checks both daemon tests make
+#   xss_describe_process PID    what a process that should have ended is
+#                               doing (for a failure's log)
 #   xss_fix_corridor_look SAVER-REG REGISTRY
 #                               the saver's look fixed, for screenshots
 #   xss_capture_references SAVER REGISTRY DIR
